@@ -1,0 +1,56 @@
+#include "engine/base/Log.h"
+
+#include <cstdarg>
+#include <cstdio>
+#include <mutex>
+#include <utility>
+
+namespace engine {
+
+namespace {
+std::mutex& sinkMutex() {
+    static std::mutex m;
+    return m;
+}
+std::function<void(const std::string&)>& sink() {
+    static std::function<void(const std::string&)> s;
+    return s;
+}
+}  // namespace
+
+void log(const char* format, ...) {
+    if (!format) return;
+    va_list args;
+    va_start(args, format);
+    va_list copy;
+    va_copy(copy, args);
+    const int length = std::vsnprintf(nullptr, 0, format, copy);
+    va_end(copy);
+    std::string line;
+    if (length > 0) {
+        line.resize(static_cast<std::size_t>(length) + 1);
+        std::vsnprintf(line.data(), line.size(), format, args);
+        line.resize(static_cast<std::size_t>(length));
+    }
+    va_end(args);
+    while (!line.empty() && line.back() == '\n')
+        line.pop_back();
+
+    std::function<void(const std::string&)> target;
+    {
+        std::lock_guard<std::mutex> lock(sinkMutex());
+        target = sink();
+    }
+    if (target) {
+        target(line);
+    } else {
+        std::fprintf(stderr, "%s\n", line.c_str());
+    }
+}
+
+void setLogSink(std::function<void(const std::string& line)> fn) {
+    std::lock_guard<std::mutex> lock(sinkMutex());
+    sink() = std::move(fn);
+}
+
+}  // namespace engine
