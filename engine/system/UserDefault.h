@@ -1,0 +1,48 @@
+// The per-app store of typed values by text key, kept in one file of the writable folder. It owns the
+// values in memory; flush() replaces the file atomically, so a crash leaves the old or the new file.
+#pragma once
+
+#include <string>
+
+#include "engine/base/Value.h"
+
+namespace engine {
+
+class UserDefault {
+public:
+    // Loads "UserDefault.xml" from the writable path on first use; a missing or unreadable file is an
+    // empty store.
+    static UserDefault* getInstance();
+    // Forgets the store without writing it (a restart for tests); the next getInstance reloads.
+    static void destroyInstance();
+
+    // A missing key gives the default; a key of another type converts like Value.
+    bool getBoolForKey(const char* key, bool defaultValue = false) const;
+    int getIntegerForKey(const char* key, int defaultValue = 0) const;
+    float getFloatForKey(const char* key, float defaultValue = 0.0f) const;
+    double getDoubleForKey(const char* key, double defaultValue = 0.0) const;
+    std::string getStringForKey(const char* key, const std::string& defaultValue = "") const;
+
+    // Each set stays in memory until flush().
+    void setBoolForKey(const char* key, bool value);
+    void setIntegerForKey(const char* key, int value);
+    void setFloatForKey(const char* key, float value);
+    void setDoubleForKey(const char* key, double value);
+    void setStringForKey(const char* key, const std::string& value);
+    void deleteValueForKey(const char* key);
+
+    // Writes "UserDefault.xml.tmp", syncs it, renames it over the file and syncs the folder.
+    bool flush();
+
+    static constexpr const char* kFileName = "UserDefault.xml";
+
+private:
+    explicit UserDefault(std::string path);
+    const Value* find(const char* key) const;
+    void load();
+
+    std::string _path;
+    ValueMap _values;
+};
+
+}  // namespace engine
