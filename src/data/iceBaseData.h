@@ -1,0 +1,68 @@
+// The storage of one record table: a list of plain zero-filled records loaded from server replies,
+// and the table's single lazily created instance. The table owns its records (malloc'ed, freed here).
+#pragma once
+
+#include <cstdlib>
+#include <vector>
+
+template <class Data, class Param>
+class iceBaseData {
+public:
+    // Creates an empty table on the first call.
+    static Data* getInstance() {
+        if (!s_instance) s_instance = new Data;
+        return s_instance;
+    }
+
+    // Deletes the table; the next getInstance() gives a new empty one.
+    static void purge() {
+        Data* instance = s_instance;
+        s_instance = nullptr;
+        delete instance;
+    }
+
+    static bool hasInstance() { return s_instance != nullptr; }
+
+    // A zero-filled record for push(), or null when memory runs out.
+    static Param* createParam() { return static_cast<Param*>(std::calloc(1, sizeof(Param))); }
+
+    // Takes ownership; a null record is ignored.
+    void push(Param* record) {
+        if (record) m_list.push_back(record);
+    }
+
+    // Releases the last record; nothing on an empty table.
+    void pop() {
+        if (m_list.empty()) return;
+        std::free(m_list.back());
+        m_list.pop_back();
+    }
+
+    // Releases every record, the last first.
+    void clear() {
+        while (!m_list.empty())
+            pop();
+    }
+
+    // Record n, or null outside 0..size-1.
+    Param* getData(int n) const {
+        if (n < 0 || static_cast<std::size_t>(n) >= m_list.size()) return nullptr;
+        return m_list[static_cast<std::size_t>(n)];
+    }
+
+    int size() const { return static_cast<int>(m_list.size()); }
+
+protected:
+    iceBaseData() = default;
+    virtual ~iceBaseData() {
+        clear();
+        if (s_instance == this) s_instance = nullptr;
+    }
+    iceBaseData(const iceBaseData&) = delete;
+    iceBaseData& operator=(const iceBaseData&) = delete;
+
+    std::vector<Param*> m_list;
+
+private:
+    inline static Data* s_instance = nullptr;
+};
