@@ -69,6 +69,14 @@ int toDigits(std::string_view text) {
     return value;
 }
 
+// Truncates like a cast, but a value past the int range (a wild header offset) saturates.
+int truncateToInt(float value) {
+    if (std::isnan(value)) return 0;
+    if (value >= static_cast<float>(std::numeric_limits<int>::max())) return std::numeric_limits<int>::max();
+    if (value <= static_cast<float>(std::numeric_limits<int>::min())) return std::numeric_limits<int>::min();
+    return static_cast<int>(value);
+}
+
 }  // namespace
 
 // Splits the map text at commas; runs of commas count as one, as the map texts were always read.
@@ -271,7 +279,7 @@ int MapData::calcShopTilePriority(int column, int row, int /*width*/, int height
     if (_version == VERSION_TILE_OFFSETS) {
         const float order =
             (column + _headerOffsetX) * (height + _headerOffsetY) + (row + _headerOffsetY) + 1;
-        return static_cast<int>(order * PRIORITY_STEP + add);
+        return truncateToInt(order * PRIORITY_STEP + add);
     }
     return (column * height + row + 1) * PRIORITY_STEP + add;
 }

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -180,6 +181,13 @@ TEST_F(MapDataTest, VersionsDecideOffsetsAndDrawingOrder) {
         EXPECT_EQ(map.calcShopDrawPos(0, 0), engine::Vec2(c.drawOffset.x, 1024 - c.drawOffset.y))
             << c.name << ": the first tile should sit at the draw offset, flipped";
     }
+}
+
+TEST_F(MapDataTest, WildOffsetsSaturateTheDrawingOrder) {
+    MapData map(0);
+    ASSERT_EQ(map.parseMapData(mapText("1.1,0,0,4000000000,1", {"T0000 F0000"}).c_str()), 1);
+    EXPECT_EQ(map.calcShopTilePriority(1, 0, 0), std::numeric_limits<int>::max())
+        << "an order past the int range should stop at its end, not wrap or trap";
 }
 
 TEST_F(MapDataTest, DrawingOrderFollowsColumnsThenRows) {
