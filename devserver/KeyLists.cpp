@@ -1,0 +1,220 @@
+#include "devserver/KeyLists.h"
+
+#include <array>
+
+namespace devserver {
+namespace {
+
+// Transcribed once from the protocol's key-list table; index 0 repeats list 1 and is never used.
+const std::array<std::vector<std::string_view>, kLastKeyList + 1> kKeyLists = {{
+    /*  0 */ {"AVATAR_ID", "ORDER_NUM", "CATEGORY_ID", "*NAME", "*CAPTION", "GOLD_PRICE", "COIN_PRICE",
+              "POINT_TYPE", "RARE", "LEVEL", "PRESENT_LEVEL", "PRESENT_FLAG", "SHOP_FLAG", "DICT_NO",
+              "AVATAR_GUEST_POINT", "NEW_FLAG"},
+    /*  1 */
+    {"AVATAR_ID", "ORDER_NUM", "CATEGORY_ID", "*NAME", "*CAPTION", "GOLD_PRICE", "COIN_PRICE", "POINT_TYPE",
+     "RARE", "LEVEL", "PRESENT_LEVEL", "PRESENT_FLAG", "SHOP_FLAG", "DICT_NO", "AVATAR_GUEST_POINT",
+     "NEW_FLAG"},
+    /*  2 */ {"CATEGORY_ID", "*NAME"},
+    /*  3 */ {"*ITEM_CORD", "*ITEM_NAME", "*DESCRIPTION", "ADD_COIN", "PRICE", "DISP_NO"},
+    /*  4 */ {"FREEPRESENT_ID", "TYPE_ID", "CATEGORY_ID", "ITEM_ID", "NUM", "LEVEL", "ORDER_NUM", "ENA"},
+    /*  5 */
+    {"GACHA_ID", "GACHA_CATEGORY", "GACHA_TYPE", "LEVEL", "DISP_ORDER", "*NAME", "*DESCRIPTION", "POINT_TYPE",
+     "PRICE"},
+    /*  6 */
+    {"LABOR_ID", "ORDER_NUM", "*NAME", "*CAPTION", "ABILITY", "MOTENASHI", "GOLD_PRICE", "COIN_PRICE",
+     "POINT_TYPE", "RARE", "LEVEL", "SHOP_FLAG", "*BODY_DATA", "DICT_NO"},
+    /*  7 */ {"LEVEL", "EXP"},
+    /*  8 */
+    {"MISSION_ID", "MISSION_GROUP", "MISSION_RELEASE_ID", "ORDER_NUM", "*TITLE", "*CAPTION", "*CLEAR_TEXT",
+     "LIMIT_FLAG"},
+    /*  9 */ {"ICE_CUP_ID", "ORDER_NUM",     "CATEGORY_ID",  "*NAME",       "*CAPTION",  "GOLD_PRICE",
+              "COIN_PRICE", "COIN_NUM",      "SELL_PRICE",   "POINT_TYPE",  "RARE",      "LEVEL",
+              "BEAUTY",     "PRESENT_LEVEL", "PRESENT_FLAG", "SHOP_FLAG",   "SYNTH_IN",  "SYNTH_OUT",
+              "DICT_NO",    "NEW_FLAG",      "DATE_WEEK",    "*START_TIME", "*END_TIME", "SALE_LIMIT"},
+    /* 10 */ {"NPC_ID", "*NAME", "*BODY_DATA"},
+    /* 11 */ {"NPC_ID", "WEIGHT"},
+    /* 12 */
+    {"RB_ID", "*RB_EVENT_NAME", "*RB_NAME", "*RB_NAME_EVO", "EVO_LEVEL", "RB_LV_ID", "ENCOUNT_PROB",
+     "ESCAPE_TIME", "GACHA_ID1", "GACHA_ID2", "GACHA_ID3", "*EFFECT_ITEM"},
+    /* 13 */ {"RNID", "*NAME_TYPE", "ICE_CATEGORY_ID", "*NAME_TXT"},
+    /* 14 */ {"*KEYNAME", "INT_VALUE", "*TXT_VALUE", "PID"},
+    /* 15 */ {"LAYOUT_ID", "TYPE", "*ROOT_DATA"},
+    /* 16 */
+    {"LAYOUT_ID", "SIZE_ID", "BG_ID", "MORVEL_ID", "ORDER_NUM", "*NAME", "LEVEL", "LABOR_NUM", "*LAYOUT_DATA",
+     "EDIT_FLAG", "GOLD_PRICE", "COIN_PRICE", "POINT_TYPE", "NEW_FLAG"},
+    /* 17 */ {"LEVEL", "TYPE", "SLOT_NUM", "REQUIRE_GOLD", "REQUIRE_COIN"},
+    /* 18 */ {"ICE_RECIPE_ID", "CATEGORY_ID", "ORDER_NUM",  "*NAME",          "*CAPTION",      "GOLD_PRICE",
+              "COIN_PRICE",    "COIN_NUM",    "SELL_PRICE", "POINT_TYPE",     "RARE",          "LEVEL",
+              "DELICIOUS",     "STOCK",       "COST",       "TIME",           "PRESENT_LEVEL", "PRESENT_FLAG",
+              "SHOP_FLAG",     "SYNTH_IN",    "SYNTH_OUT",  "DICT_NO",        "NEW_FLAG",      "*NORMAL_SPIN",
+              "NORMAL",        "*GOOD_SPIN",  "GOOD",       "*EXCELENT_SPIN", "EXCELENT"},
+    /* 19 */ {"TASTE_ID", "*NAME"},
+    /* 20 */
+    {"SYNTH_RECIPE_ID", "TYPE_ID1", "ITEM_ID1", "TYPE_ID2", "ITEM_ID2", "PROBABILITY", "TYPE_ID", "ITEM_ID"},
+    /* 21 */ {"TOPPING_ID", "CATEGORY_ID",   "ORDER_NUM",    "*NAME",       "*CAPTION",  "GOLD_PRICE",
+              "COIN_PRICE", "COIN_NUM",      "SELL_PRICE",   "POINT_TYPE",  "RARE",      "LEVEL",
+              "DELICIOUS",  "PRESENT_LEVEL", "PRESENT_FLAG", "SHOP_FLAG",   "SYNTH_IN",  "SYNTH_OUT",
+              "DICT_NO",    "NEW_FLAG",      "DATE_WEEK",    "*START_TIME", "*END_TIME", "SALE_LIMIT"},
+    /* 22 */
+    {"CLEAR_ID", "MISSION_ID", "ORDER_NUM", "*CLEAR_PROVISION", "COUNT_CATEGORY", "SPECIFIC_ITEM_ID",
+     "CLEAR_COUNT"},
+    /* 23 */ {"MISSION_ID", "ITEM_ID", "CATEGORY_ID", "RATE", "NUM"},
+    /* 24 */ {"DECO_ID",    "CATEGORY_ID",      "ORDER_NUM",    "*NAME",      "*CAPTION", "GOLD_PRICE",
+              "COIN_PRICE", "COIN_NUM",         "SELL_PRICE",   "POINT_TYPE", "RARE",     "LEVEL",
+              "DELICIOUS",  "PRESENT_LEVEL",    "PRESENT_FLAG", "SHOP_FLAG",  "SYNTH_IN", "SYNTH_OUT",
+              "DICT_NO",    "SHOP_GUEST_POINT", "MORVEL_POINT", "NEW_FLAG"},
+    /* 25 */ {"RID", "ITEM_ID", "CATEGORY_ID", "SUBCATEGORY_ID", "NUM", "SALES", "EXP", "*INVITE_CODE"},
+    /* 26 */
+    {"*NAME", "LEVEL", "EXP", "MAKE_HELP", "HELP_POINT", "FRIEND_PRESENT", "RANDOM_PRESENT", "FRIEND_NUM",
+     "GOLD", "COIN", "FRIEND_NUM_ALL", "DATE_WEEK"},
+    /* 27 */ {"LAYOUT_ID", "*NAME", "WALL", "FLOOR", "CHAIR", "REGISTER", "OBJECT"},
+    /* 28 */
+    {"ITEM_ID", "CATEGORY_ID", "SETTING_FLAG", "SUBCATEGORY_ID", "NUM", "*SALE_DATE", "SALE_LIMIT",
+     "SALE_NUM"},
+    /* 29 */
+    {"ICE_RECIPE_ID", "*NAME", "SLOT_NUM", "NUM", "RECIPE_NO", "TIME_SAVE_NUM", "TIME_SAVE_TIME",
+     "TIME_SAVE_UPDATE_DATE", "CREATE_DATE", "COMPLETION_DATE"},
+    /* 30 */ {"ID", "*NAME", "*SUB_NAME", "SLOT_NUM", "NUM", "CUP_ID", "DELICIOUS", "PRICE", "EXP", "STATE"},
+    /* 31 */ {"ICE_ID", "FLAVOR_ID", "ANGLE", "Z_ORDER", "X_POS", "Y_POS", "SLOT_NUM"},
+    /* 32 */ {"ICE_ID", "TOPPING_ID", "POS", "ANGLE", "Z_ORDER", "X_POS", "Y_POS", "SLOT_NUM"},
+    /* 33 */ {"ITEM_ID", "*NAME", "CATEGORY_ID", "SUBCATEGORY_ID", "NUM"},
+    /* 34 */ {"ITEM_ID", "CATEGORY_ID", "SUBCATEGORY_ID", "NUM", "WEIGHT", "WIN_FLAG"},
+    /* 35 */
+    {"RID", "*NAME", "HEAR", "EYEBLOW", "EYE", "NOSE", "MOUTH", "ETC", "TOPS", "BOTTOM", "ICE_GOOD",
+     "AVATAR_GOOD", "ICE_COUNT", "AVATAR_COUNT", "GOOD_ALL_COUNT", "CLEANING_PERCENT"},
+    /* 36 */
+    {"RID", "*NAME", "STATUS", "HEAR", "EYEBLOW", "EYE", "NOSE", "MOUTH", "ETC", "TOPS", "BOTTOM", "ICE_GOOD",
+     "AVATAR_GOOD", "ICE_COUNT", "AVATAR_COUNT", "GOOD_ALL_COUNT", "CLEANING_PERCENT"},
+    /* 37 */ {"TOPPING_ID", "CATEGORY_ID", "GOLD_PRICE", "DELICIOUS", "NUM"},
+    /* 38 */ {"MISSION_ID", "CLEAR_FLAG"},
+    /* 39 */ {"RID", "COUNT_CATEGORY", "MISSION_GROUP", "SPECIFIC_ITEM_ID", "COUNT"},
+    /* 40 */ {"RID", "*NAME"},
+    /* 41 */ {"RID", "*NAME", "*ICE_NAME", "*ICE_SUBNAME", "CUP_ID", "DELICIOUS", "*SHOP_NAME"},
+    /* 42 */ {"FRIEND_RID", "*FRIEND_NAME", "EVENT_TYPE", "*CAPTION", "*OPT", "*EVENT_DATE"},
+    /* 43 */
+    {"PRESENT_ID", "PRESENT_TYPE", "RID", "*NAME", "TYPE_ID", "CATEGORY_ID", "ITEM_ID", "NUM", "GOLD",
+     "*SEND_DATE"},
+    /* 44 */ {"PRESENT_TYPE", "RID", "*NAME", "TYPE_ID", "CATEGORY_ID", "ITEM_ID", "NUM", "GOLD"},
+    /* 45 */ {"CHECK"},
+    /* 46 */ {"SYNTH_ID"},
+    /* 47 */ {"RID", "*NAME", "SALES", "RANK"},
+    /* 48 */
+    {"RID", "*NAME", "HEAR", "EYEBLOW", "EYE", "NOSE", "MOUTH", "ETC", "TOPS", "BOTTOM", "ICE_GOOD",
+     "AVATAR_GOOD", "ICE_COUNT", "AVATAR_COUNT", "GOOD_ALL_COUNT", "CLEANING_PERCENT"},
+    /* 49 */
+    {"JUDGE_ID", "*NAME", "*TASTE", "*MSG_UNMATCH", "*MSG_MATCH_OWN", "*MSG_MATCH_FRIEND", "*MSG_MATCH_BOTH",
+     "WEIGHT"},
+    /* 50 */ {"ICE_ID"},
+    /* 51 */ {"RID", "SLOT_TYPE", "SLOT_NUM"},
+    /* 52 */
+    {"RID",
+     "*NAME",
+     "LEVEL",
+     "STATUS",
+     "LAYOUT_ID",
+     "*SHOP_NAME",
+     "WALL",
+     "FLOOR",
+     "CHAIR",
+     "REGISTER",
+     "OBJECT",
+     "HEAR",
+     "EYEBLOW",
+     "EYE",
+     "NOSE",
+     "MOUTH",
+     "ETC",
+     "TOPS",
+     "BOTTOM",
+     "ICE_GOOD",
+     "AVATAR_GOOD",
+     "ICE_COUNT",
+     "AVATAR_COUNT",
+     "GOOD_ALL_COUNT",
+     "CLEANING_PERCENT"},
+    /* 53 */ {"FLAVOR_ID", "SLOT_NUM"},
+    /* 54 */ {"TOPPING_ID", "POS", "ANGLE", "Z_ORDER", "X_POS", "Y_POS", "SLOT_NUM"},
+    /* 55 */ {"SP_TOPPING1",    "SP_TOPPING2",    "SP_TOPPING3", "USER_SP1",
+              "RIVAL_SP",       "RIVAL_DELI",     "B_RESULT",    "ITEM_ID",
+              "CATEGORY_ID",    "SUBCATEGORY_ID", "NUM",         "JUDGE_ID1",
+              "JUDGE_ID2",      "JUDGE_ID3",      "*R_NAME",     "*R_ICE_NAME",
+              "*R_ICE_SUBNAME", "HEAR",           "EYEBLOW",     "EYE",
+              "NOSE",           "MOUTH",          "ETC",         "TOPS",
+              "BOTTOM",         "PRICE",          "EXP"},
+    /* 56 */ {"MISSION_ID", "ITEM_ID", "CATEGORY_ID", "SUBCATEGORY_ID", "NUM"},
+    /* 57 */ {"MISSION_ID"},
+    /* 58 */ {"GROUP_ID", "RANK", "POINT", "RID", "*NAME"},
+    /* 59 */
+    {"LAYOUT_ID", "TEX_ID", "SUB_ID", "PRIORITY", "SET_X", "SET_Y", "CUT_X", "CUT_Y", "WIDTH", "HEIGHT",
+     "ANGLE"},
+    /* 60 */ {"ID", "OPEN_TYPE", "*URL", "ACTIVE_FLG"},
+    /* 61 */ {"CHECK"},
+    /* 62 */ {"LAYOUT_ID", "CATEGORY_ID", "DECO_GROUP_ID", "DEFAULT_DECO_ID"},
+    /* 63 */ {"LAYOUT_ID", "TYPE", "*ROOT_DATA"},
+    /* 64 */ {"FRIEND_RID", "*NAME", "HEAR", "EYE", "EYEBLOW", "NOSE", "MOUTH", "ETC", "TOPS", "BOTTOM"},
+    /* 65 */
+    {"DECO_ID", "DECO_GROUP_ID", "GROUP_ID", "CATEGORY_ID", "ORDER_NUM", "*NAME", "*CAPTION", "GOLD_PRICE",
+     "COIN_PRICE", "COIN_NUM", "POINT_TYPE", "RARE", "LEVEL", "PRESENT_LEVEL", "PRESENT_FLAG", "SHOP_FLAG",
+     "SHOP_GUEST_POINT", "MORVEL_POINT", "NEW_FLAG"},
+    /* 66 */ {"GROUP_ID"},
+    /* 67 */ {"*CREATE_DATE"},
+    /* 68 */
+    {"ID",
+     "LV",
+     "WEIGHT",
+     "*REQUEST_NAME",
+     "REQUEST_1_ITEM_TYPE",
+     "REQUEST_1_ITEM_ID",
+     "REQUEST_1_NUM",
+     "REQUEST_2_ITEM_TYPE",
+     "REQUEST_2_ITEM_ID",
+     "REQUEST_2_NUM",
+     "REQUEST_3_ITEM_TYPE",
+     "REQUEST_3_ITEM_ID",
+     "REQUEST_3_NUM",
+     "REQUEST_4_ITEM_TYPE",
+     "REQUEST_4_ITEM_ID",
+     "REQUEST_4_NUM",
+     "EXP",
+     "GOLD",
+     "TYPE_ID",
+     "ITEM_ID",
+     "ITEM_NUM",
+     "REQUEST_TYPE",
+     "D_FLAG"},
+    /* 69 */ {"PIN", "FRIEND"},
+    /* 70 */ {"CHECK", "TOTAL"},
+    /* 71 */ {"FRIEND_RID", "GOOD_TYPE", "GOOL_FLAG"},
+    /* 72 */
+    {"FRIEND_RID", "*FRIEND_NAME", "HEAR", "EYEBLOW", "EYE", "NOSE", "MOUTH", "ETC", "TOPS", "BOTTOM",
+     "GOOD_TYPE", "GOOD_FLAG", "GOOD_NEW"},
+    /* 73 */ {"GOOD_TODAY_ICE", "GOOD_TODAY_AVATAR"},
+    /* 74 */ {"GOOD_ALL_COUNT"},
+    /* 75 */ {"RID", "VALUE", "RANK", "*USER_NAME"},
+    /* 76 */ {"VALUE", "RANK"},
+    /* 77 */ {"VALUE", "RANK"},
+    /* 78 */ {"ID", "*DESCRIPTION", "RANKING_TYPE", "OPEN_FLG"},
+    /* 79 */
+    {"ID", "RANKING_ID", "ACTION_TYPE", "RANK_HIGH", "RANK_LOW", "TYPE_ID", "CATEGORY_ID", "ITEM_ID", "NUM"},
+    /* 80 */ {"*ITEM_ID"},
+    /* 81 */
+    {"DAILY_MISSION_ID", "*TITLE", "*CAPTION", "*CLEAR_TEXT", "ITEM_ID", "CATEGORY_ID", "NUM", "CLEAR_COUNT",
+     "COUNT", "CLEAR_FLAG"},
+    /* 82 */ {"ICE_ID", "SPECIFIC_ID", "DATE_WEEK"},
+    /* 83 */ {},
+    /* 84 */ {"CLEANING_PERCENT", "REST_CLEANING_TIME"},
+    /* 85 */ {"ITEM_ID", "CATEGORY_ID", "SUBCATEGORY_ID", "NUM", "WEIGHT", "WIN_FLAG"},
+    /* 86 */ {"*time"},
+    /* 87 */ {"*HINT"},
+    /* 88 */ {"*HINT"},
+}};
+
+const std::vector<std::string_view> kNoKeys;
+
+}  // namespace
+
+const std::vector<std::string_view>& keyList(int n) {
+    return isKnownKeyList(n) ? kKeyLists[static_cast<std::size_t>(n)] : kNoKeys;
+}
+
+}  // namespace devserver

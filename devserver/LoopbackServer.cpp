@@ -1,0 +1,91 @@
+#include "devserver/LoopbackServer.h"
+
+#include <httplib.h>
+
+#include <chrono>
+
+#include "devserver/GameServer.h"
+#include "devserver/RequestBody.h"
+
+namespace devserver {
+namespace {
+
+constexpr char kHost[] = "127.0.0.1";
+constexpr char kGamePath[] = "/ice/index.php";
+constexpr char kDataPattern[] = "/Glaston/data/(.+)";
+constexpr int kFailedTransferStatus = 503;
+constexpr int kNotFoundStatus = 404;
+// Room above the refusal limit, so that an oversized body still gets the server's own refusal.
+constexpr std::size_t kMaxPayloadBytes = 16 * kMaxBodyBytes;
+constexpr int kPollMs = 5;
+constexpr time_t kSocketTimeoutSeconds = 25;
+
+}  // namespace
+
+LoopbackServer::LoopbackServer(GameServer& server)
+    : server_(server), http_(std::make_unique<httplib::Server>()) {}
+
+std::unique_ptr<LoopbackServer> LoopbackServer::start(GameServer& server, int port) {
+    std::unique_ptr<LoopbackServer> loopback(new LoopbackServer(server));
+    httplib::Server& http = *loopback->http_;
+    http.new_task_queue = [] { return new httplib::ThreadPool(1); };
+    http.set_keep_alive_max_count(1);
+    http.set_payload_max_length(kMaxPayloadBytes);
+    http.set_read_timeout(kSocketTimeoutSeconds, 0);
+    http.set_write_timeout(kSocketTimeoutSeconds, 0);
+    loopback->installHandlers();
+    loopback->port_ = port == 0 ? http.bind_to_any_port(kHost) : (http.bind_to_port(kHost, port) ? port : -1);
+    if (loopback->port_ <= 0) return nullptr;
+    loopback->thread_ = std::thread([&http] { http.listen_after_bind(); });
+    return loopback;
+}
+
+LoopbackServer::~LoopbackServer() {
+    stopping_ = true;
+    http_->stop();
+    if (thread_.joinable()) thread_.join();
+}
+
+std::string LoopbackServer::baseUrl() const {
+    return std::string("http://") + kHost + ":" + std::to_string(port_);
+}
+
+void LoopbackServer::installHandlers() {
+    http_->Post(kGamePath, [this](const httplib::Request& request, httplib::Response& response) {
+        const GameServer::Outcome outcome = server_.handle(request.body);
+        const auto started = std::chrono::steady_clock::now();
+        const auto waited = [&started] {
+            return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() -
+                                                                         started)
+                .count();
+        };
+        const long delay = std::min(outcome.held ? 0 : outcome.delay, kMaxWaitMs);
+        while (!stopping_ && waited() < kMaxWaitMs &&
+               (waited() < delay || (outcome.held && server_.isHeld(outcome.seq))))
+            std::this_thread::sleep_for(std::chrono::milliseconds(kPollMs));
+        switch (outcome.kind) {
+            case GameServer::Outcome::Kind::Failed:
+                response.status = kFailedTransferStatus;
+                return;
+            case GameServer::Outcome::Kind::Closed:
+                // Headers promise a body that never comes: the client sees a broken transfer.
+                response.set_content_provider(1, "text/plain",
+                                              [](size_t, size_t, httplib::DataSink&) { return false; });
+                return;
+            case GameServer::Outcome::Kind::Answer:
+                response.status = outcome.httpStatus;
+                response.set_content(outcome.body, "application/json");
+                return;
+        }
+    });
+    http_->Get(kDataPattern, [this](const httplib::Request& request, httplib::Response& response) {
+        const std::optional<std::string> bytes = server_.dataFile(request.matches[1].str());
+        if (!bytes) {
+            response.status = kNotFoundStatus;
+            return;
+        }
+        response.set_content(*bytes, "application/octet-stream");
+    });
+}
+
+}  // namespace devserver

@@ -1,0 +1,47 @@
+#pragma once
+// The game server and data server over HTTP/1.1 on 127.0.0.1: POST "/ice/index.php" goes to a
+// GameServer, GET under "/Glaston/data/" to its data files. Owns the listener thread; stops when destroyed.
+//
+// One request at a time, in arrival order, each connection closed after its reply. Delays count
+// milliseconds here; a held reply is withheld until released, and every wait ends within kMaxWaitMs so
+// that the client's 30 s time-out is never reached.
+#include <atomic>
+#include <memory>
+#include <string>
+#include <thread>
+
+namespace httplib {
+class Server;
+}
+
+namespace devserver {
+
+class GameServer;
+
+constexpr int kMaxWaitMs = 20000;
+
+class LoopbackServer {
+public:
+    // Listens on 127.0.0.1:port (0 picks a free port); null when the port cannot be bound.
+    static std::unique_ptr<LoopbackServer> start(GameServer& server, int port = 0);
+    ~LoopbackServer();
+
+    int port() const { return port_; }
+    // "http://127.0.0.1:<port>", the base of the game server; the data server is at base + "/Glaston/data".
+    std::string baseUrl() const;
+
+    LoopbackServer(const LoopbackServer&) = delete;
+    LoopbackServer& operator=(const LoopbackServer&) = delete;
+
+private:
+    explicit LoopbackServer(GameServer& server);
+    void installHandlers();
+
+    GameServer& server_;
+    std::unique_ptr<httplib::Server> http_;
+    std::thread thread_;
+    std::atomic<bool> stopping_{false};
+    int port_ = 0;
+};
+
+}  // namespace devserver

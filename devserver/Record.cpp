@@ -1,0 +1,31 @@
+#include "devserver/Record.h"
+
+#include <cstdlib>
+
+#include "devserver/KeyLists.h"
+
+namespace devserver {
+
+const std::string& Record::text(std::string_view name) const {
+    static const std::string kEmpty;
+    const auto it = values_.find(name);
+    return it == values_.end() ? kEmpty : it->second;
+}
+
+std::int64_t Record::integer(std::string_view name) const {
+    const auto it = values_.find(name);
+    return it == values_.end() ? 0 : std::strtoll(it->second.c_str(), nullptr, 10);
+}
+
+Record blankRecord(int list) {
+    Record record;
+    for (const std::string_view key : keyList(list)) {
+        if (isTextKey(key))
+            record.set(memberName(key), std::string());
+        else
+            record.set(memberName(key), std::int64_t{0});
+    }
+    return record;
+}
+
+}  // namespace devserver
