@@ -89,7 +89,8 @@ private:
     bool parseTileData(_MAP_DATA_PARAM* tile, std::string_view code, int column, int row);
     void reset();
 
-    int _textureSet;
+    // Keeps this map's decoration textures apart from other maps' in the texture cache.
+    [[maybe_unused]] int _textureSet;
     std::string _version;
     int _pictureVariant = 0;
     int _width = 0;
