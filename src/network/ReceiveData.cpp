@@ -1,23 +1,96 @@
 #include "network/ReceiveData.h"
 
+#include <algorithm>
 #include <climits>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 #include "data/DataManager.h"
 #include "engine/base/Base64.h"
 #include "manager/GameManager.h"
 #include "network/ReceiveKeyLists.h"
+#include "network/RecordPool.h"
 #include "network/ServerAPIRequest.h"
 #include "rapidjson/document.h"
+#include "rapidjson/encodedstream.h"
+#include "rapidjson/memorystream.h"
+#include "rapidjson/reader.h"
 
 namespace {
 
 constexpr int MASTER_API_FIRST = 1000;
 constexpr int MASTER_API_LAST = 1999;
 constexpr long long UNKNOWN_LIST_SUM = -1;
-// Deep nesting must not exhaust the stack: the iterative parser keeps its own stack on the heap.
-constexpr unsigned PARSE_FLAGS = rapidjson::kParseIterativeFlag;
+constexpr std::size_t MAX_RESERVED_RECORDS = 4096;
+// Real replies nest three deep. The recursive parser is the faster one but its depth follows the
+// text, so it stops past this depth and the iterative parser, which keeps its stack on the heap,
+// parses the text again.
+constexpr int MAX_RECURSIVE_DEPTH = 256;
+
+// Forwards the parser's events to the document and stops the parse once nesting passes the limit.
+class DepthGuard {
+public:
+    explicit DepthGuard(rapidjson::Document& document) : m_document(document) {}
+    bool tooDeep() const { return m_tooDeep; }
+
+    bool Null() { return m_document.Null(); }
+    bool Bool(bool b) { return m_document.Bool(b); }
+    bool Int(int i) { return m_document.Int(i); }
+    bool Uint(unsigned u) { return m_document.Uint(u); }
+    bool Int64(int64_t i) { return m_document.Int64(i); }
+    bool Uint64(uint64_t u) { return m_document.Uint64(u); }
+    bool Double(double d) { return m_document.Double(d); }
+    bool RawNumber(const char* str, rapidjson::SizeType length, bool copy) {
+        return m_document.RawNumber(str, length, copy);
+    }
+    bool String(const char* str, rapidjson::SizeType length, bool copy) {
+        return m_document.String(str, length, copy);
+    }
+    bool Key(const char* str, rapidjson::SizeType length, bool copy) {
+        return m_document.Key(str, length, copy);
+    }
+    bool StartObject() { return enter() && m_document.StartObject(); }
+    bool EndObject(rapidjson::SizeType count) {
+        --m_depth;
+        return m_document.EndObject(count);
+    }
+    bool StartArray() { return enter() && m_document.StartArray(); }
+    bool EndArray(rapidjson::SizeType count) {
+        --m_depth;
+        return m_document.EndArray(count);
+    }
+
+private:
+    bool enter() {
+        m_tooDeep = ++m_depth > MAX_RECURSIVE_DEPTH;
+        return !m_tooDeep;
+    }
+
+    rapidjson::Document& m_document;
+    int m_depth = 0;
+    bool m_tooDeep = false;
+};
+
+// False for text that is not one JSON document.
+bool parseJson(rapidjson::Document& document, const char* text, std::size_t length) {
+    bool parsed = false;
+    bool tooDeep = false;
+    auto recursive = [&](rapidjson::Document& target) {
+        rapidjson::MemoryStream stream(text, length);
+        rapidjson::EncodedInputStream<rapidjson::UTF8<>, rapidjson::MemoryStream> input(stream);
+        rapidjson::Reader reader;
+        DepthGuard guard(target);
+        parsed = !reader.Parse(input, guard).IsError();
+        tooDeep = guard.tooDeep();
+        return parsed;
+    };
+    document.Populate(recursive);
+    if (parsed) return true;
+    if (!tooDeep) return false;
+    document.Parse<rapidjson::kParseIterativeFlag>(text, length);
+    return !document.HasParseError();
+}
 
 // A header number counts only as a 32-bit integer; fractions and huge values count as absent.
 int readHeader(const rapidjson::Value& document, const char* name) {
@@ -85,12 +158,12 @@ bool decodeValue(const rapidjson::Value* member, unsigned char** bytes, int* len
     return *length >= 0 && *bytes;
 }
 
-void copyText(char* slot, const unsigned char* bytes, int length) {
-    const std::size_t count = length < RECEIVE_TEXT_SIZE - 1
-                                  ? static_cast<std::size_t>(length)
-                                  : static_cast<std::size_t>(RECEIVE_TEXT_SIZE - 1);
-    std::memcpy(slot, bytes, count);
+// Returns the number of bytes copied.
+int copyText(char* slot, const unsigned char* bytes, int length) {
+    const int count = length < RECEIVE_TEXT_SIZE - 1 ? length : RECEIVE_TEXT_SIZE - 1;
+    std::memcpy(slot, bytes, static_cast<std::size_t>(count));
     slot[count] = '\0';
+    return count;
 }
 
 }  // namespace
@@ -108,8 +181,7 @@ bool ReceiveData::parseData(const char* text) {
 bool ReceiveData::parseData(const char* text, std::size_t length) {
     if (!text) return false;
     rapidjson::Document document;
-    document.Parse<PARSE_FLAGS>(text, length);
-    if (document.HasParseError()) return false;
+    if (!parseJson(document, text, length)) return false;
     if (!document.IsObject()) return true;
 
     m_phpId = readHeader(document, "php_id");
@@ -149,13 +221,15 @@ bool ReceiveData::parseData(const char* text, std::size_t length) {
 long long ReceiveData::parseParams(const rapidjson::Value& param, int listNo) {
     long long sum = 0;
     const auto parseOne = [&](const rapidjson::Value& object) {
-        _RECEIVE_DATA_PARAM* record = newRecord();
+        Record* record = newRecord();
         if (!record) return;  // skipped: the others are still decoded
-        sum += parseParam(object, listNo, record);
+        sum += parseParam(object, listNo, *record);
     };
     if (param.IsObject()) {
         parseOne(param);
     } else if (param.IsArray()) {
+        // Bounded: a hostile array of non-objects must not reserve gigabytes.
+        m_params.reserve(m_params.size() + std::min<std::size_t>(param.Size(), MAX_RESERVED_RECORDS));
         for (const rapidjson::Value& element : param.GetArray()) {
             if (element.IsObject()) parseOne(element);
         }
@@ -163,7 +237,7 @@ long long ReceiveData::parseParams(const rapidjson::Value& param, int listNo) {
     return sum;
 }
 
-long long ReceiveData::parseParam(const rapidjson::Value& object, int listNo, _RECEIVE_DATA_PARAM* record) {
+long long ReceiveData::parseParam(const rapidjson::Value& object, int listNo, Record& record) {
     const ReceiveKeyList* list = ReceiveKeyLists::get(listNo);
     if (!list) return UNKNOWN_LIST_SUM;
     long long sum = 0;
@@ -176,9 +250,11 @@ long long ReceiveData::parseParam(const rapidjson::Value& object, int listNo, _R
         int length = 0;
         if (!decodeValue(findMember(object, key.name, next, inOrder), &bytes, &length)) continue;
         if (key.isText) {
-            copyText(record->text[textCursor++], bytes, length);
+            const int copied = copyText(record.param->text[textCursor++], bytes, length);
+            record.textsUsed = static_cast<unsigned char>(textCursor);
+            if (copied > record.longestText) record.longestText = static_cast<unsigned short>(copied);
         } else {
-            record->value[intCursor++] = toInt(bytes);
+            record.param->value[intCursor++] = toInt(bytes);
         }
         sum += ServerAPIRequest::sumParam(bytes, static_cast<unsigned>(length));
         std::free(bytes);
@@ -188,13 +264,14 @@ long long ReceiveData::parseParam(const rapidjson::Value& object, int listNo, _R
 
 void ReceiveData::parseMentainParam(const rapidjson::Value& param) {
     if (!param.IsObject()) return;
-    _RECEIVE_DATA_PARAM* record = newRecord();
+    Record* record = newRecord();
     if (!record) return;
     const rapidjson::Value::ConstMemberIterator text = param.FindMember("mente_text");
     unsigned char* bytes = nullptr;
     int length = 0;
     if (text != param.MemberEnd() && decodeValue(&text->value, &bytes, &length)) {
-        copyText(record->text[0], bytes, length);
+        record->textsUsed = 1;
+        record->longestText = static_cast<unsigned short>(copyText(record->param->text[0], bytes, length));
         std::free(bytes);
     }
 }
@@ -207,11 +284,11 @@ void ReceiveData::routeToTables() {
     }
 }
 
-_RECEIVE_DATA_PARAM* ReceiveData::newRecord() {
-    auto* record = static_cast<_RECEIVE_DATA_PARAM*>(m_arena.allocate(sizeof(_RECEIVE_DATA_PARAM)));
+ReceiveData::Record* ReceiveData::newRecord() {
+    _RECEIVE_DATA_PARAM* record = RecordPool::acquire();
     if (!record) return nullptr;
-    m_params.push_back({record, true});
-    return record;
+    m_params.push_back({record, true, 0, 0});
+    return &m_params.back();
 }
 
 const _RECEIVE_DATA_PARAM* ReceiveData::getParam(int n) const {
@@ -220,18 +297,21 @@ const _RECEIVE_DATA_PARAM* ReceiveData::getParam(int n) const {
 }
 
 void ReceiveData::push(_RECEIVE_DATA_PARAM* record) {
-    if (record) m_params.push_back({record, false});
+    if (record) m_params.push_back({record, false, 0, 0});
 }
 
 void ReceiveData::pop() {
     if (m_params.empty()) return;
-    // Arena records are returned with the arena; only pushed records are freed one by one.
-    if (!m_params.back().ownedByArena) std::free(m_params.back().param);
+    const Record& record = m_params.back();
+    if (record.pooled) {
+        RecordPool::recycle(record.param, record.textsUsed, record.longestText);
+    } else {
+        std::free(record.param);
+    }
     m_params.pop_back();
 }
 
 void ReceiveData::clear() {
     while (!m_params.empty())
         pop();
-    m_arena.release();
 }

@@ -5,7 +5,6 @@
 #include <cstddef>
 #include <vector>
 
-#include "network/RecordArena.h"
 #include "rapidjson/fwd.h"
 
 constexpr int RECEIVE_INT_SLOTS = 45;
@@ -51,18 +50,19 @@ public:
 private:
     struct Record {
         _RECEIVE_DATA_PARAM* param;
-        bool ownedByArena;
+        bool pooled;                 // from the record pool, else pushed and freed with free()
+        unsigned char textsUsed;     // text slots the decoder wrote
+        unsigned short longestText;  // the longest of them, in bytes
     };
 
     long long parseParams(const rapidjson::Value& param, int listNo);
-    long long parseParam(const rapidjson::Value& object, int listNo, _RECEIVE_DATA_PARAM* record);
+    long long parseParam(const rapidjson::Value& object, int listNo, Record& record);
     void parseMentainParam(const rapidjson::Value& param);
-    _RECEIVE_DATA_PARAM* newRecord();
+    Record* newRecord();
     void routeToTables();
 
     int m_phpId = 0;
     int m_errorId = 0;
     int m_status = 0;
     std::vector<Record> m_params;
-    RecordArena m_arena;
 };

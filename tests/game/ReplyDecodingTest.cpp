@@ -278,16 +278,20 @@ TEST_F(ReplyDecodingTest, OutOfOrderAndDuplicateMembersReadTheFirstOfTheName) {
 }
 
 TEST_F(ReplyDecodingTest, RecordsReadAsZeroFilledAcrossManyReplies) {
-    // Storage is reused between replies; nothing of an earlier record may show through.
+    // Storage is reused between replies, past the resident limit too; nothing of an earlier record
+    // may show through.
     std::string full = "[";
-    for (int i = 0; i < 50; ++i) {
+    for (int i = 0; i < 1100; ++i) {
         full += std::string(i ? "," : "") + "{\"ID\":\"" + b64("9") + "\",\"NAME\":\"" +
                 b64(std::string(2047, 'n')) + "\",\"SUB_NAME\":\"" + b64(std::string(2047, 's')) +
                 "\",\"STATE\":\"" + b64("1") + "\"}";
     }
     decode(reply(3080, 30, full + "]"));
-    auto data = decode(reply(3080, 30, "[{},{},{}]"));
-    ASSERT_EQ(data->size(), 3);
+    std::string empty = "[{}";
+    for (int i = 1; i < 1100; ++i)
+        empty += ",{}";
+    auto data = decode(reply(3080, 30, empty + "]"));
+    ASSERT_EQ(data->size(), 1100);
     for (int r = 0; r < data->size(); ++r) {
         const unsigned char* bytes = reinterpret_cast<const unsigned char*>(data->getParam(r));
         std::size_t nonZero = 0;
