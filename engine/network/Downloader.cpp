@@ -72,9 +72,9 @@ void Downloader::createDownloadFileTask(const std::string& url, const std::strin
                 mailbox->reported = received;
             }
             auto shared = weak.lock();
-            if (delta > 0 && shared && shared->owner && shared->owner->onTaskProgress) {
-                shared->owner->onTaskProgress(identifier, delta, received, expected);
-            }
+            if (delta <= 0 || !shared || !shared->owner) return;
+            if (auto callback = shared->owner->onTaskProgress)
+                callback(identifier, delta, received, expected);
         });
     };
 
@@ -99,10 +99,11 @@ void Downloader::createDownloadFileTask(const std::string& url, const std::strin
                 auto shared = weak.lock();
                 Downloader* owner = shared ? shared->owner : nullptr;
                 if (!owner) return;
+                // Copies, so that a handler may destroy the downloader.
                 if (code == 0) {
-                    if (owner->onFileTaskSuccess) owner->onFileTaskSuccess(identifier);
-                } else if (owner->onTaskError) {
-                    owner->onTaskError(identifier, code, message);
+                    if (auto callback = owner->onFileTaskSuccess) callback(identifier);
+                } else if (auto callback = owner->onTaskError) {
+                    callback(identifier, code, message);
                 }
             });
         });
