@@ -1,0 +1,109 @@
+// The server over real loopback HTTP: a hand-built body gets its scripted reply; data files are served.
+#include <gtest/gtest.h>
+#include <httplib.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <thread>
+
+#include "ServerTestSupport.h"
+#include "devserver/LoopbackServer.h"
+
+namespace devserver {
+namespace {
+
+class LoopbackTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        srand48(1103);
+        server = test::makeServer();
+        ASSERT_TRUE(server);
+        loopback = LoopbackServer::start(*server);
+        ASSERT_TRUE(loopback) << "the loopback listener should bind a free port";
+    }
+
+    httplib::Result post(const std::string& body) {
+        httplib::Client client("127.0.0.1", loopback->port());
+        client.set_read_timeout(30, 0);
+        return client.Post("/ice/index.php", body, "application/x-www-form-urlencoded");
+    }
+
+    std::unique_ptr<GameServer> server;
+    std::unique_ptr<LoopbackServer> loopback;
+};
+
+TEST_F(LoopbackTest, HandBuiltBodyGetsItsScriptedReply) {
+    Script scripted;
+    scripted.list = 26;
+    scripted.records = std::vector<std::map<std::string, std::string>>{{{"NAME", "Loop"}, {"LEVEL", "4"}}};
+    server->script(3030, scripted);
+    const auto result =
+        post("user_id=-12346&php_id=-3031&version=-3&version_no=-50@-47@-52@-47@-49@&update=&where=&cd=-4");
+    ASSERT_TRUE(result) << "the loopback server should answer";
+    EXPECT_EQ(result->status, 200);
+    EXPECT_EQ(
+        result->body,
+        R"({"php_id":-3031,"status":-1,"err_no":-1,"res_id":-27,"cd":-4,"param":[{"NAME":"TG9vcA==","LEVEL":"NA=="}]})");
+    const auto logged = server->last(3030);
+    ASSERT_TRUE(logged);
+    EXPECT_EQ(logged->userId, 12345);
+
+    const auto refused =
+        post("user_id=-12346&php_id=-3031&version=-3&version_no=-50@-47@-52@-47@-49@&update=&where=&cd=-5");
+    ASSERT_TRUE(refused);
+    EXPECT_EQ(refused->status, 200) << "a refusal is still HTTP 200";
+    EXPECT_EQ(refused->body.rfind("ERR ", 0), 0u)
+        << "a wrong cd is refused with the ERR text: " << refused->body;
+}
+
+TEST_F(LoopbackTest, FailedTransfersAndHeldReplies) {
+    server->failTransfers(3030, 1);
+    const auto failed = post(test::makeBody(12345, 3030));
+    ASSERT_TRUE(failed);
+    EXPECT_GE(failed->status, 300) << "a failed transfer is not 2xx";
+    Script closed;
+    closed.close = true;
+    server->script(3030, closed);
+    const auto cut = post(test::makeBody(12345, 3030));
+    EXPECT_TRUE(!cut || cut->body.empty()) << "a closed transfer delivers no reply";
+
+    Script hold;
+    hold.hold = true;
+    server->script(3040, hold);
+    std::thread releaser([this] {
+        while (!server->last(3040))
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        server->release(server->last(3040)->seq);
+    });
+    const auto started = std::chrono::steady_clock::now();
+    const auto held = post(test::makeBody(12345, 3040));
+    releaser.join();
+    ASSERT_TRUE(held);
+    EXPECT_GE(std::chrono::steady_clock::now() - started, std::chrono::milliseconds(50))
+        << "the held reply should wait for its release";
+    EXPECT_EQ(test::readReply(held->body).phpId, 3040);
+}
+
+TEST_F(LoopbackTest, DataServerFiles) {
+    httplib::Client client("127.0.0.1", loopback->port());
+    const auto version = client.Get("/Glaston/data/manifest/version.manifest");
+    ASSERT_TRUE(version);
+    EXPECT_EQ(version->status, 200);
+    EXPECT_NE(version->body.find("\"version\": 1"), std::string::npos) << "the dev world publishes version 1";
+    const auto project = client.Get("/Glaston/data/manifest/project.manifest");
+    ASSERT_TRUE(project);
+    EXPECT_EQ(project->status, 200);
+    const auto banner = client.Get("/Glaston/data/gacha/gacha_00001.png");
+    ASSERT_TRUE(banner);
+    EXPECT_EQ(banner->body.substr(1, 3), "PNG");
+    for (const char* missing : {"/Glaston/data/gacha/gacha_00099.png", "/Glaston/data/../server.json",
+                                "/Glaston/data/%2e%2e/server.json"}) {
+        const auto result = client.Get(missing);
+        ASSERT_TRUE(result);
+        EXPECT_EQ(result->status, 404) << missing << " should not be served";
+    }
+}
+
+}  // namespace
+}  // namespace devserver
