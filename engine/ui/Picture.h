@@ -1,0 +1,23 @@
+// Loads a widget picture into a sprite from a file or from the frame cache, as widgets name them.
+// Internal to the UI kit; owns nothing.
+#pragma once
+
+#include <string>
+
+#include "engine/ui/Widget.h"
+
+namespace engine {
+class Sprite;
+}
+
+namespace engine::ui {
+
+// False (sprite unchanged) when the name is empty or the picture is missing.
+bool loadPicture(Sprite* sprite, const std::string& name, Widget::TextureResType type);
+
+// Draws a renderer that is not a child (a widget's own picture or title) with the widget's transform,
+// colour and opacity.
+void drawRenderer(Node* rendererNode, Node* owner, Renderer* renderer, const AffineTransform& transform,
+                  std::uint32_t flags);
+
+}  // namespace engine::ui
