@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdlib>
+#include <cstring>
 #include <vector>
 
 template <class Data, class Param>
@@ -60,6 +61,14 @@ protected:
     }
     iceBaseData(const iceBaseData&) = delete;
     iceBaseData& operator=(const iceBaseData&) = delete;
+
+    // Copies a decoded text into a record's field, cut to the field and NUL-terminated.
+    template <std::size_t N>
+    static void copyText(char (&field)[N], const char* text) {
+        const std::size_t length = text ? strnlen(text, N - 1) : 0;
+        std::memcpy(field, text ? text : "", length);
+        field[length] = '\0';
+    }
 
     std::vector<Param*> m_list;
 

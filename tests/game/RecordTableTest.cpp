@@ -1,8 +1,6 @@
 // The record-table template: bounds, ownership, reloads and the lifetime of the single instance.
 #include <gtest/gtest.h>
 
-#include <cstring>
-
 #include "ReplyTestSupport.h"
 #include "data/iceBaseData.h"
 #include "network/ReceiveData.h"
@@ -23,7 +21,7 @@ public:
             _SAMPLE_PARAM* record = createParam();
             if (!record) continue;
             record->ID = reply->getParam(i)->value[0];
-            std::strncpy(record->NAME, reply->getParam(i)->text[0], sizeof(record->NAME) - 1);
+            copyText(record->NAME, reply->getParam(i)->text[0]);
             push(record);
         }
     }
