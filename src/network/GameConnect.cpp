@@ -1,0 +1,90 @@
+#include "network/GameConnect.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "engine/event/EventDispatcher.h"
+#include "engine/network/HttpClient.h"
+#include "engine/scene/Director.h"
+#include "manager/GameManager.h"
+#include "network/ReceiveData.h"
+#include "network/ServerAPI.h"
+#include "network/ServerAPIRequest.h"
+#include "network/ServerConnect.h"
+#include "platform/BuildSettings.h"
+
+namespace {
+
+constexpr const char* API_PATH = "/ice/index.php";
+constexpr int INT_TEXT_SIZE = 16;
+
+std::string& serverBase() {
+    static std::string base = platform::settings::kServerUrl;
+    return base;
+}
+
+}  // namespace
+
+GameConnect::GameConnect() = default;
+
+GameConnect::~GameConnect() {
+    // Transfers still in flight are dropped with the client, so no handler reaches a deleted connection.
+    engine::network::HttpClient::destroyInstance();
+    delete m_connect;
+}
+
+std::string GameConnect::getServerAPIUrl() {
+    return serverBase() + API_PATH;
+}
+
+void GameConnect::setServerBase(const std::string& base) {
+    serverBase() = base;
+}
+
+void GameConnect::initServerConnect() {
+    delete m_connect;
+    m_connect = new ServerConnect();
+    m_connect->setReceiveCallback([this](std::string& reply) { onReceive(reply); });
+}
+
+void GameConnect::send(const std::string& url, const char* body) {
+    if (!m_connect) initServerConnect();
+    m_connect->send(url, body);
+    ++m_pendingCount;
+}
+
+void GameConnect::requestMasterSelect(int apiId) {
+    char* body = ServerAPIRequest::createParam(apiId);
+    if (!body) return;
+    send(getServerAPIUrl(), body);
+    std::free(body);
+}
+
+void GameConnect::requestUserItemSub(int itemKind) {
+    char where[INT_TEXT_SIZE];
+    std::snprintf(where, sizeof(where), "%d", itemKind);
+    char* body = ServerAPIRequest::createParam(API_GET_USER_ITEM, nullptr, where, 0);
+    if (!body) return;
+    send(getServerAPIUrl(), body);
+    std::free(body);
+}
+
+void GameConnect::onReceive(std::string& reply) {
+    if (m_pendingCount > 0) --m_pendingCount;
+    if (reply.empty()) return;
+
+    auto* data = new ReceiveData();
+    if (!data->parseData(reply.data(), reply.size())) {
+        GameManager* manager = GameManager::getInstance();
+        if (manager->isMaintain()) {
+            manager->showMaintain();
+        } else {
+            manager->showConnectError();
+        }
+    }
+    // A listener may purge the connection during the dispatch: only the slot is used afterwards.
+    ReceiveData* slot = data;
+    engine::Director::getInstance()->getEventDispatcher()->dispatchCustomEvent(EVENT_PHP_COMPLETED, &slot);
+    // A reply that no listener took would otherwise leak.
+    delete slot;
+}

@@ -1,0 +1,272 @@
+// The request road over real loopback HTTP to the fake game server: pending counts, resends, the
+// shared resend count, empty and broken bodies, maintenance, purging, and a routed reply.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <functional>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "ErrorPopupProbe.h"
+#include "devserver/GameServer.h"
+#include "devserver/LoopbackServer.h"
+#include "engine/event/EventDispatcher.h"
+#include "engine/event/EventListenerCustom.h"
+#include "engine/network/HttpClient.h"
+#include "engine/scene/Director.h"
+#include "manager/GameManager.h"
+#include "network/GameConnect.h"
+#include "network/ReceiveData.h"
+#include "network/ServerAPI.h"
+#include "network/ServerAPIRequest.h"
+#include "network/ServerConnect.h"
+#include "tests/support/EngineFixture.h"
+
+namespace {
+
+constexpr int WORLD_PLAYER = 12345;  // the player of assets/devworld/player.json
+constexpr auto WAIT_LIMIT = std::chrono::seconds(10);
+
+// What one "EVENT_PHP_COMPLETED" carried, seen by a listener that takes the reply.
+struct Seen {
+    int phpId;
+    int errorId;
+    int records;
+    bool finished;  // GameConnect::isConnectFinished() at the moment of the event
+    int firstValue;
+};
+
+class TransportTest : public qor::test::EngineFixture {
+protected:
+    void SetUp() override {
+        EngineFixture::SetUp();
+        srand48(1103);
+        popupprobe::reset();
+        GameManager::purge();
+        GameConnect::purge();
+        GameManager::getInstance()->setRID(WORLD_PLAYER);
+        std::string error;
+        server = devserver::GameServer::create(qor::test::sourceDir() + "/assets/devworld", &error);
+        ASSERT_TRUE(server) << "the dev world should load: " << error;
+        loopback = devserver::LoopbackServer::start(*server);
+        ASSERT_TRUE(loopback) << "the fake server should listen on loopback";
+        GameConnect::setServerBase(loopback->baseUrl());
+    }
+
+    void TearDown() override {
+        GameConnect::purge();
+        GameManager::purge();
+        loopback.reset();
+        EngineFixture::TearDown();
+    }
+
+    // Registers a listener that takes every reply, as a wait overlay does.
+    void listen() {
+        engine::Director::getInstance()->getEventDispatcher()->addCustomEventListener(
+            EVENT_PHP_COMPLETED, [this](engine::EventCustom* event) {
+                auto** slot = static_cast<ReceiveData**>(event->getUserData());
+                ReceiveData* reply = *slot;
+                const _RECEIVE_DATA_PARAM* first = reply->getParam(0);
+                seen.push_back({reply->getPhpId(), reply->getErrorId(), reply->size(),
+                                GameConnect::getInstance()->isConnectFinished(),
+                                first ? first->value[0] : 0});
+                delete reply;
+                *slot = nullptr;
+            });
+    }
+
+    void send(int api, const char* update = nullptr, const char* where = nullptr) {
+        char* body = ServerAPIRequest::createParam(api, update, where, 0);
+        ASSERT_NE(body, nullptr);
+        GameConnect::getInstance()->send(GameConnect::getServerAPIUrl(), body);
+        std::free(body);
+    }
+
+    // Runs frames until `done` holds or the wall-clock limit passes (the transfers take real time).
+    bool runUntil(const std::function<bool()>& done) {
+        const auto limit = std::chrono::steady_clock::now() + WAIT_LIMIT;
+        while (!done()) {
+            if (std::chrono::steady_clock::now() > limit) return false;
+            tickFrames(1);
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        return true;
+    }
+
+    // Lets frames run for a while so that anything still coming would have arrived.
+    void settle() {
+        runUntil([start = std::chrono::steady_clock::now()] {
+            return std::chrono::steady_clock::now() - start > std::chrono::milliseconds(300);
+        });
+    }
+
+    int transfers(int api) const { return server->count(api); }
+
+    std::unique_ptr<devserver::GameServer> server;
+    std::unique_ptr<devserver::LoopbackServer> loopback;
+    std::vector<Seen> seen;
+};
+
+TEST_F(TransportTest, ThreeRequestsPendingAtOnce) {
+    listen();
+    GameConnect* connect = GameConnect::getInstance();
+    connect->requestMasterSelect(API_MASTER_SETTING_PARAM);
+    connect->requestMasterSelect(API_MASTER_AVATAR_CATEGORY);
+    connect->requestMasterSelect(API_MASTER_LEVELUP_EXP);
+    EXPECT_EQ(connect->getPendingCount(), 3) << "three requests sent at once are all pending";
+    EXPECT_FALSE(connect->isConnectFinished());
+    EXPECT_EQ(engine::network::HttpClient::getInstance()->getTimeoutForConnect(),
+              ServerConnect::TIMEOUT_SECONDS);
+    EXPECT_EQ(engine::network::HttpClient::getInstance()->getTimeoutForRead(),
+              ServerConnect::TIMEOUT_SECONDS);
+
+    ASSERT_TRUE(runUntil([&] { return seen.size() == 3; }))
+        << "three replies should arrive, got " << seen.size();
+    EXPECT_EQ(seen[0].phpId, API_MASTER_SETTING_PARAM) << "replies come in request order";
+    EXPECT_EQ(seen[1].phpId, API_MASTER_AVATAR_CATEGORY);
+    EXPECT_EQ(seen[2].phpId, API_MASTER_LEVELUP_EXP);
+    EXPECT_FALSE(seen[0].finished) << "two requests are still pending after the first reply";
+    EXPECT_FALSE(seen[1].finished) << "one request is still pending after the second reply";
+    EXPECT_TRUE(seen[2].finished) << "the third reply completes the chain";
+    EXPECT_GT(seen[0].records, 0) << "the settings catalogue should have been decoded into records";
+    EXPECT_TRUE(server->rejections().empty()) << "the fake server rejected a body the game built";
+}
+
+TEST_F(TransportTest, FailedTransfersAreResentUntilOneSucceeds) {
+    listen();
+    server->failTransfers(API_MASTER_SETTING_PARAM, 2);
+    GameConnect::getInstance()->requestMasterSelect(API_MASTER_SETTING_PARAM);
+    ASSERT_TRUE(runUntil([&] { return !seen.empty(); })) << "the third try should be answered";
+    settle();
+    EXPECT_EQ(transfers(API_MASTER_SETTING_PARAM), 3) << "two failures and one success";
+    EXPECT_EQ(seen.size(), 1u) << "the reply is delivered once";
+    EXPECT_EQ(GameConnect::getInstance()->getServerConnect()->getResendCount(), 0)
+        << "a successful transfer resets the resend count";
+    EXPECT_EQ(popupprobe::counts().connectError, 0);
+}
+
+TEST_F(TransportTest, SixFailuresShowOnePopupAndTheCountStaysShared) {
+    listen();
+    server->failTransfers(API_MASTER_SETTING_PARAM, 6);
+    GameConnect* connect = GameConnect::getInstance();
+    connect->requestMasterSelect(API_MASTER_SETTING_PARAM);
+    ASSERT_TRUE(runUntil([] { return popupprobe::counts().connectError > 0; }));
+    settle();
+    EXPECT_EQ(transfers(API_MASTER_SETTING_PARAM), 6) << "the first try and five resends";
+    EXPECT_EQ(popupprobe::counts().connectError, 1) << "one connection-error popup for the lost request";
+    EXPECT_TRUE(seen.empty()) << "no reply is delivered for a lost request";
+    EXPECT_EQ(connect->getPendingCount(), 1) << "the lost request stays pending until the title return";
+
+    server->failTransfers(API_MASTER_AVATAR_CATEGORY, 1);
+    connect->requestMasterSelect(API_MASTER_AVATAR_CATEGORY);
+    ASSERT_TRUE(runUntil([] { return popupprobe::counts().connectError > 1; }));
+    settle();
+    EXPECT_EQ(transfers(API_MASTER_AVATAR_CATEGORY), 1)
+        << "after five failed resends a failure is not resent";
+    EXPECT_EQ(popupprobe::counts().connectError, 2);
+}
+
+TEST_F(TransportTest, ServerErrorStatusCountsAsAFailedTransfer) {
+    listen();
+    devserver::Script error;
+    error.httpStatus = 500;
+    error.sticky = true;
+    server->script(API_MASTER_SETTING_PARAM, error);
+    GameConnect::getInstance()->requestMasterSelect(API_MASTER_SETTING_PARAM);
+    ASSERT_TRUE(runUntil([] { return popupprobe::counts().connectError > 0; }));
+    settle();
+    EXPECT_EQ(transfers(API_MASTER_SETTING_PARAM), 6) << "a 500 with a body is resent like any failure";
+    EXPECT_TRUE(seen.empty()) << "the 500's body must not reach the listeners";
+}
+
+TEST_F(TransportTest, BodiesThatAreNotRepliesEndInTheirFailureHandling) {
+    listen();
+    devserver::Script empty;
+    empty.body = "";
+    server->script(API_MASTER_SETTING_PARAM, empty);
+    GameConnect* connect = GameConnect::getInstance();
+    connect->requestMasterSelect(API_MASTER_SETTING_PARAM);
+    ASSERT_TRUE(runUntil([&] { return connect->isConnectFinished(); }));
+    settle();
+    EXPECT_TRUE(seen.empty()) << "an empty body lowers the pending count and dispatches nothing";
+    EXPECT_EQ(popupprobe::counts().connectError, 0);
+
+    devserver::Script broken;
+    broken.body = "<html>502 Bad Gateway</html>";
+    server->script(API_MASTER_SETTING_PARAM, broken);
+    connect->requestMasterSelect(API_MASTER_SETTING_PARAM);
+    ASSERT_TRUE(runUntil([&] { return !seen.empty(); }));
+    EXPECT_EQ(popupprobe::counts().connectError, 1) << "a body that is not JSON shows the connection error";
+    EXPECT_EQ(seen[0].phpId, 0) << "and still reaches the listeners, with API id 0";
+
+    devserver::Script maintenance;
+    maintenance.errorId = 1000;
+    maintenance.maintenanceText = "Maintenance until 15:00";
+    server->script(API_MASTER_SETTING_PARAM, maintenance);
+    connect->requestMasterSelect(API_MASTER_SETTING_PARAM);
+    ASSERT_TRUE(runUntil([&] { return seen.size() == 2; }));
+    EXPECT_EQ(popupprobe::counts().maintain, 1) << "a maintenance reply shows the maintenance popup";
+    EXPECT_EQ(popupprobe::counts().connectError, 1);
+    EXPECT_STREQ(GameManager::getInstance()->getMaintainText(), "Maintenance until 15:00");
+    EXPECT_EQ(seen[1].errorId, 1000);
+
+    connect->requestMasterSelect(API_MASTER_SETTING_PARAM);  // the server is fine again
+    server->script(API_MASTER_SETTING_PARAM, broken);
+    connect->requestMasterSelect(API_MASTER_SETTING_PARAM);
+    ASSERT_TRUE(runUntil([&] { return seen.size() == 4; }));
+    EXPECT_EQ(popupprobe::counts().maintain, 2)
+        << "with the maintenance flag set a broken body shows maintenance";
+}
+
+TEST_F(TransportTest, NameCheckReplyIsRoutedByItsApiId) {
+    listen();
+    GameManager* manager = GameManager::getInstance();
+    send(API_CHECK_NAME, nullptr, "ngword");
+    ASSERT_TRUE(runUntil([&] { return seen.size() == 1; }));
+    EXPECT_EQ(seen[0].phpId, API_CHECK_NAME);
+    EXPECT_TRUE(manager->hasNGString()) << "the server's CHECK 1 for an NG word should set the flag";
+
+    send(API_CHECK_NAME, nullptr, "Kotori");
+    ASSERT_TRUE(runUntil([&] { return seen.size() == 2; }));
+    EXPECT_FALSE(manager->hasNGString()) << "a clean name's CHECK 0 should clear it";
+    const auto last = server->last(API_CHECK_NAME);
+    ASSERT_TRUE(last.has_value());
+    EXPECT_EQ(last->where, "Kotori") << "the server decoded the name the game encoded";
+    EXPECT_EQ(last->userId, WORLD_PLAYER);
+    EXPECT_TRUE(server->rejections().empty());
+}
+
+TEST_F(TransportTest, StatusReadIsDecodedFromTheWorld) {
+    listen();
+    send(API_GET_USER_STATUS);
+    ASSERT_TRUE(runUntil([&] { return seen.size() == 1; }));
+    EXPECT_EQ(seen[0].phpId, API_GET_USER_STATUS);
+    EXPECT_EQ(seen[0].errorId, 0);
+    EXPECT_EQ(seen[0].records, 1) << "the player's status record";
+    EXPECT_GE(seen[0].firstValue, 1) << "LEVEL, the first integer of the status list";
+}
+
+TEST_F(TransportTest, RepliesAfterAPurgeAreDroppedAndUntakenRepliesFreed) {
+    devserver::Script held;
+    held.hold = true;
+    server->script(API_MASTER_SETTING_PARAM, held);
+    GameConnect::getInstance()->requestMasterSelect(API_MASTER_SETTING_PARAM);
+    ASSERT_TRUE(runUntil([&] { return transfers(API_MASTER_SETTING_PARAM) == 1; }));
+    listen();
+    GameConnect::purge();
+    server->releaseAll();
+    settle();
+    EXPECT_TRUE(seen.empty()) << "a reply that arrives after the connection was purged is dropped";
+    EXPECT_TRUE(GameConnect::getInstance()->isConnectFinished())
+        << "a fresh connection starts with nothing pending";
+
+    // No listener takes this one; the closure frees it (the leak checker of the sanitizer build sees it).
+    engine::Director::getInstance()->getEventDispatcher()->removeCustomEventListeners(EVENT_PHP_COMPLETED);
+    GameConnect::getInstance()->requestMasterSelect(API_MASTER_LEVELUP_EXP);
+    ASSERT_TRUE(runUntil([&] { return GameConnect::getInstance()->isConnectFinished(); }));
+}
+
+}  // namespace
