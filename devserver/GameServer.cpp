@@ -76,6 +76,10 @@ void GameServer::consumeScript(int api, const Script* used) {
 
 GameServer::Outcome GameServer::handle(std::string_view body) {
     std::lock_guard<std::mutex> lock(mutex_);
+    return handleLocked(body);
+}
+
+GameServer::Outcome GameServer::handleLocked(std::string_view body) {
     Outcome outcome;
     outcome.seq = nextSeq_++;
     outcome.delay = delay_;
@@ -203,8 +207,9 @@ GameServer::Outcome GameServer::handle(std::string_view body) {
 }
 
 void GameServer::post(std::string body, Delivery deliver) {
-    Outcome outcome = handle(body);
+    // One lock for answer and queue, so that concurrent posts keep their arrival order in the queue.
     std::lock_guard<std::mutex> lock(mutex_);
+    Outcome outcome = handleLocked(body);
     queue_.push_back({std::move(outcome), std::move(deliver)});
 }
 

@@ -95,6 +95,7 @@ private:
     };
 
     GameServer() = default;
+    Outcome handleLocked(std::string_view body);
     Script* findScript(int api, const std::string& update, const std::string& where, bool& sticky);
     void consumeScript(int api, const Script* used);
 

@@ -2,6 +2,7 @@
 
 #include <httplib.h>
 
+#include <algorithm>
 #include <chrono>
 
 #include "devserver/GameServer.h"
@@ -16,7 +17,7 @@ constexpr char kDataPattern[] = "/Glaston/data/(.+)";
 constexpr int kFailedTransferStatus = 503;
 constexpr int kNotFoundStatus = 404;
 // Room above the refusal limit, so that an oversized body still gets the server's own refusal.
-constexpr std::size_t kMaxPayloadBytes = 16 * kMaxBodyBytes;
+constexpr std::size_t kMaxPayloadBytes = 256 * kMaxBodyBytes;
 constexpr int kPollMs = 5;
 constexpr time_t kSocketTimeoutSeconds = 25;
 
@@ -51,8 +52,18 @@ std::string LoopbackServer::baseUrl() const {
 }
 
 void LoopbackServer::installHandlers() {
-    http_->Post(kGamePath, [this](const httplib::Request& request, httplib::Response& response) {
-        const GameServer::Outcome outcome = server_.handle(request.body);
+    // The body is taken through a content reader: the library's own reading refuses form-encoded bodies
+    // over 8 KiB with 413, and the game's longest bodies are larger than that.
+    http_->Post(kGamePath, [this](const httplib::Request&, httplib::Response& response,
+                                  const httplib::ContentReader& reader) {
+        std::string body;
+        reader([&body](const char* data, size_t length) {
+            // Past the refusal limit only the size matters; the rest is read and dropped.
+            if (body.size() <= kMaxBodyBytes)
+                body.append(data, std::min(length, kMaxBodyBytes + 1 - body.size()));
+            return true;
+        });
+        const GameServer::Outcome outcome = server_.handle(body);
         const auto started = std::chrono::steady_clock::now();
         const auto waited = [&started] {
             return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() -

@@ -1,7 +1,8 @@
 #pragma once
 // The fake server's world: catalogues, layouts, players, gacha and rankings loaded from a folder of JSON
 // files, answering reads and changed by writes in memory. Owns every row; callers hold no pointers across
-// requests that may change the world.
+// requests that may change the world. Rows are generic records checked against their key list: a new
+// catalogue is one more file in catalogues/, a new player table one line in the part and read tables.
 #include <cstdint>
 #include <deque>
 #include <functional>

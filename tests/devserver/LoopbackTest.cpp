@@ -56,6 +56,31 @@ TEST_F(LoopbackTest, HandBuiltBodyGetsItsScriptedReply) {
         << "a wrong cd is refused with the ERR text: " << refused->body;
 }
 
+TEST_F(LoopbackTest, TheLongestBodiesOfTheGameAreAnswered) {
+    // A 2047-byte name to check makes a body of about 10 KB, sent as form data like the game's.
+    const std::string name(2047, '\xE3');
+    const auto result = post(test::makeBody(12345, 3360, "", name));
+    ASSERT_TRUE(result);
+    EXPECT_EQ(result->status, 200) << "a 10 KB form body must reach the server, not a 413 of the HTTP layer";
+    EXPECT_EQ(test::readReply(result->body).phpId, 3360) << result->body.substr(0, 80);
+    ASSERT_TRUE(server->last(3360));
+    EXPECT_EQ(server->last(3360)->where, name) << "every byte of the long name should arrive";
+}
+
+TEST_F(LoopbackTest, AnyBadBodyGetsTheRefusal) {
+    std::string binary(4096, '\0');
+    for (char& c : binary)
+        c = static_cast<char>(lrand48() % 256);
+    const std::string cases[] = {"", binary, std::string(200 * 1024, '9'), "user_id=-12346&php_id=-30"};
+    for (const std::string& body : cases) {
+        const auto result = post(body);
+        ASSERT_TRUE(result) << "a bad body of " << body.size() << " bytes should still be answered";
+        EXPECT_EQ(result->body.rfind("ERR ", 0), 0u)
+            << "a bad body of " << body.size() << " bytes: HTTP " << result->status << " " << result->body;
+    }
+    EXPECT_EQ(server->rejections().size(), std::size(cases)) << "each refusal is logged";
+}
+
 TEST_F(LoopbackTest, FailedTransfersAndHeldReplies) {
     server->failTransfers(3030, 1);
     const auto failed = post(test::makeBody(12345, 3030));
