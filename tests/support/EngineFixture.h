@@ -67,6 +67,8 @@ protected:
     void SetUp() override;
     void TearDown() override;
 
+public:
+    // Public so that tables of cases can drive the fixture from lambdas.
     engine::Director* director() const;
     engine::Scene* runningScene() const;
     // Asks for the scene and runs one frame, so it is running when this returns.
