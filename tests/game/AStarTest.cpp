@@ -2,8 +2,12 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
+
+#include <rapidjson/document.h>
 
 #include "home/AStar.h"
 #include "home/MapData.h"
@@ -209,6 +213,47 @@ TEST_F(AStarTest, NoGridNoRoute) {
     search->setBlockLoc(Vec2(-1, 0));  // outside: ignored
     search->setBlockLoc(Vec2(7, 4));
     EXPECT_EQ(search->searchRoute(Vec2(0, 0), Vec2(6, 4)), 1) << "blocks outside the grid change nothing";
+}
+
+// The roads every customer walks, on each shop template the dev world serves: door to register,
+// register to each chair (the other chairs taken), chair to exit.
+TEST_F(AStarTest, DevWorldTemplatesHaveEveryCustomerRoad) {
+    std::ifstream in(std::string(QOR_SOURCE_DIR) + "/assets/devworld/catalogues/1260.json");
+    if (!in) GTEST_SKIP() << "the dev world has no shop templates";
+    std::stringstream json;
+    json << in.rdbuf();
+    rapidjson::Document document;
+    document.Parse(json.str().c_str());
+    ASSERT_TRUE(document.IsObject() && document.HasMember("records") && document["records"].IsArray())
+        << "the template catalogue should be a list of records";
+
+    AStar* search = AStar::getInstance();
+    for (const auto& record : document["records"].GetArray()) {
+        ASSERT_TRUE(record.HasMember("LAYOUT_DATA") && record["LAYOUT_DATA"].IsString());
+        const std::string layout = "layout " + std::to_string(record["LAYOUT_ID"].GetInt());
+        MapData map(0);
+        ASSERT_EQ(map.parseMapData(record["LAYOUT_DATA"].GetString()), 1)
+            << layout << " should have a readable map";
+        ASSERT_GT(map.getEatPointNumber(), 0) << layout << " should have a chair";
+        for (const Vec2& chair : map.getEatPoints()) {
+            const struct {
+                const char* name;
+                Vec2 from, to;
+            } roads[] = {{"door to register", map.getDoorTilePos(), map.getBuyPoint()},
+                         {"register to chair", map.getBuyPoint(), chair},
+                         {"chair to exit", chair, map.getExitTilePos()}};
+            for (const auto& road : roads) {
+                search->init(&map);
+                for (const Vec2& other : map.getEatPoints()) {
+                    if (other != chair) search->setBlockLoc(other);
+                }
+                EXPECT_EQ(search->searchRoute(road.from, road.to), 1)
+                    << layout << ": no road " << road.name << " " << describe({road.from}) << " to "
+                    << describe({road.to}) << ", so customers would stand still";
+                search->cleanup();
+            }
+        }
+    }
 }
 
 TEST_F(AStarTest, DistanceTruncatesEachDifference) {
