@@ -8,6 +8,7 @@
 #include "ReplyTestSupport.h"
 #include "manager/GameManager.h"
 #include "network/ReceiveData.h"
+#include "network/ReceiveDatas.h"
 #include "network/ReceiveKeyLists.h"
 
 using replytest::b64;
@@ -317,6 +318,25 @@ TEST_F(ReplyDecodingTest, OwnershipOfPushedAndPoppedRecords) {
     data->clear();
     data->pop();
     EXPECT_EQ(data->size(), 0);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ReplyDecodingTest, ReplyListKeepsDecodedReplies) {
+    ReceiveDatas* list = ReceiveDatas::getInstance();
+    EXPECT_TRUE(list->addData(reply(3470, 74, "{\"GOOD_ALL_COUNT\":\"" + b64("4") + "\"}").c_str()));
+    EXPECT_FALSE(list->addData("not json")) << "a failed decode is still appended";
+    ASSERT_EQ(list->size(), 2);
+    EXPECT_EQ(list->getData(0)->getParam(0)->value[0], 4);
+    EXPECT_EQ(list->getData(2), nullptr);
+    EXPECT_EQ(list->getData(-1), nullptr);
+    list->pop();
+    EXPECT_EQ(list->size(), 1);
+    ReceiveDatas::purge();
+    EXPECT_EQ(ReceiveDatas::getInstance()->size(), 0);
+    ReceiveDatas::purge();
 }
 
 }  // namespace

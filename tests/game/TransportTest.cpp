@@ -247,6 +247,14 @@ TEST_F(TransportTest, StatusReadIsDecodedFromTheWorld) {
     EXPECT_EQ(seen[0].errorId, 0);
     EXPECT_EQ(seen[0].records, 1) << "the player's status record";
     EXPECT_GE(seen[0].firstValue, 1) << "LEVEL, the first integer of the status list";
+
+    GameConnect::getInstance()->requestUserItemSub(3);
+    ASSERT_TRUE(runUntil([&] { return seen.size() == 2; }));
+    EXPECT_EQ(seen[1].phpId, API_GET_USER_ITEM);
+    const auto items = server->last(API_GET_USER_ITEM);
+    ASSERT_TRUE(items.has_value());
+    EXPECT_EQ(items->where, "3") << "the item kind travels as the where value";
+    EXPECT_EQ(items->update, "");
 }
 
 TEST_F(TransportTest, RepliesAfterAPurgeAreDroppedAndUntakenRepliesFreed) {
