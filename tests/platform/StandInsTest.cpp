@@ -2,7 +2,6 @@
 #include <rapidjson/document.h>
 
 #include <fstream>
-#include <regex>
 #include <string>
 #include <vector>
 
@@ -18,6 +17,18 @@ using platform::DesktopJavaBridge;
 using platform::JavaValue;
 
 constexpr const char* kActivity = "org/tamberlo/cpp/AppActivity";
+
+// 8-4-4-4-12 lower-case hex digits, version 4, RFC 4122 variant.
+bool isVersion4Uuid(const std::string& text) {
+    if (text.size() != 36) return false;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        const bool dash = i == 8 || i == 13 || i == 18 || i == 23;
+        if (dash != (c == '-')) return false;
+        if (!dash && !((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'))) return false;
+    }
+    return text[14] == '4' && (text[19] == '8' || text[19] == '9' || text[19] == 'a' || text[19] == 'b');
+}
 
 struct NativeAnswer {
     std::string name;
@@ -135,9 +146,7 @@ TEST_F(StandInsTest, UuidAndNotifications) {
     platform::JavaBridge* bridge = platform::services().java();
     const std::string uuid =
         bridge->callStaticStringMethod("org/tamberlo/cpp/TMUUID", "getUUID", "()Ljava/lang/String;", {});
-    EXPECT_TRUE(std::regex_match(
-        uuid, std::regex("[0-9a-f]{8}-[0-9a-f]{4}-4[0-9a-f]{3}-[89ab][0-9a-f]{3}-[0-9a-f]{12}")))
-        << "a lower-case version-4 UUID was expected, got " << uuid;
+    EXPECT_TRUE(isVersion4Uuid(uuid)) << "a lower-case version-4 UUID was expected, got " << uuid;
     EXPECT_NE(uuid, bridge->callStaticStringMethod("org/tamberlo/cpp/TMUUID", "getUUID",
                                                    "()Ljava/lang/String;", {}));
     java->setUuid(std::string("not-a-uuid"));
