@@ -120,6 +120,7 @@ TEST_F(ActionTest, SpawnEndsWithItsLongestPartAndRepeatForeverRestartsWithCarry)
 
 TEST_F(ActionTest, RemoveSelfStopsTheSequenceQuietly) {
     Node* node = startNode();
+    node->retain();  // to look at it after its removal
     bool after = false;
     node->runAction(Sequence::create(DelayTime::create(0.05f), RemoveSelf::create(),
                                      CallFunc::create([&] { after = true; }), nullptr));
@@ -127,6 +128,7 @@ TEST_F(ActionTest, RemoveSelfStopsTheSequenceQuietly) {
     EXPECT_EQ(node->getParent(), nullptr);
     EXPECT_FALSE(after) << "nothing after a RemoveSelf should run";
     EXPECT_EQ(director()->getActionManager()->getNumberOfRunningActions(), 0u);
+    node->release();
 }
 
 TEST_F(ActionTest, ActionsPauseWithTheTargetAndStartValuesAreTakenAtRunAction) {

@@ -101,10 +101,14 @@ TEST_F(SelfRemovalTest, RemovingSelfOrParentInsideAnyCallbackIsSafe) {
                          (removeParent ? ", removing the parent" : ", removing itself"));
             Dialog* dialog = open(removeParent);
             Node* owner = dialog->getParent();
+            dialog->retain();  // the test looks at both after the frame that frees them
+            owner->retain();
             path.trigger(*this, dialog);
             EXPECT_EQ(dialog->closedCount, 1) << "the callback should have run once and read its members";
             EXPECT_EQ(runningScene()->getChildrenCount(), removeParent ? 1u : 2u);
             EXPECT_EQ(removeParent ? owner->getParent() : dialog->getParent(), nullptr);
+            owner->release();
+            dialog->release();
             tickFrames(1);
         }
     }
