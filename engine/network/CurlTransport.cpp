@@ -44,6 +44,16 @@ bool isLoopbackHost(const std::string& host) {
     return dots == 3;
 }
 
+// The URL's scheme and host in lower case; false when it does not parse.
+bool parse(const std::string& url, std::string& scheme, std::string& host) {
+    CurlUrl parsed;
+    if (!parsed.handle || curl_url_set(parsed.handle, CURLUPART_URL, url.c_str(), 0) != CURLUE_OK)
+        return false;
+    scheme = lower(parsed.part(CURLUPART_SCHEME));
+    host = lower(parsed.part(CURLUPART_HOST));
+    return true;
+}
+
 struct Exchange {
     const HttpTransfer* transfer;
     HttpResult result;
@@ -133,23 +143,17 @@ public:
 
 private:
     static bool isAllowed(const std::string& url) {
-        CurlUrl parsed;
-        if (!parsed.handle || curl_url_set(parsed.handle, CURLUPART_URL, url.c_str(), 0) != CURLUE_OK)
-            return false;
-        const std::string scheme = lower(parsed.part(CURLUPART_SCHEME));
-        if (scheme == "https") return true;
-        return scheme == "http" && isLoopbackHost(lower(parsed.part(CURLUPART_HOST)));
+        std::string scheme, host;
+        if (!parse(url, scheme, host)) return false;
+        return scheme == "https" || (scheme == "http" && isLoopbackHost(host));
     }
 };
 
 }  // namespace
 
 bool isLoopbackHttpUrl(const std::string& url) {
-    CurlUrl parsed;
-    if (!parsed.handle || curl_url_set(parsed.handle, CURLUPART_URL, url.c_str(), 0) != CURLUE_OK)
-        return false;
-    const std::string scheme = lower(parsed.part(CURLUPART_SCHEME));
-    return (scheme == "http" || scheme == "https") && isLoopbackHost(lower(parsed.part(CURLUPART_HOST)));
+    std::string scheme, host;
+    return parse(url, scheme, host) && (scheme == "http" || scheme == "https") && isLoopbackHost(host);
 }
 
 std::shared_ptr<HttpTransport> makeCurlTransport() {
