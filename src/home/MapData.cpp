@@ -79,7 +79,7 @@ int truncateToInt(float value) {
 
 }  // namespace
 
-// Splits the map text at commas; runs of commas count as one, as the map texts were always read.
+// Splits the map text at commas; a run of commas is one separator, so empty pieces never count.
 class MapData::Tokens {
 public:
     explicit Tokens(std::string_view text) : _text(text) {}

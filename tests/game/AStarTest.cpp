@@ -40,7 +40,7 @@ std::string describe(const std::vector<Vec2>& route) {
     return text.empty() ? "nothing" : text;
 }
 
-// The search exactly as the game describes it: every step scans the whole grid for the open tile
+// The search written out the slow, literal way: every step scans the whole grid for the open tile
 // nearest the goal, the later one on a tie.
 int referenceSearch(const MapData& map, const std::vector<Vec2>& blocks, Vec2 start, Vec2 goal,
                     std::vector<Vec2>* route) {
