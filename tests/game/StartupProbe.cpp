@@ -1,0 +1,52 @@
+#include "StartupProbe.h"
+
+#include <algorithm>
+
+#include "engine/scene/Scene.h"
+#include "manager/GameManager.h"
+#include "manager/TapjoyIntegration.h"
+#include "scene/MainScene.h"
+#include "scene/SplashScene.h"
+
+std::vector<std::string>& startupprobe::calls() {
+    static std::vector<std::string> list;
+    return list;
+}
+
+int startupprobe::count(const std::string& call) {
+    return static_cast<int>(std::count(calls().begin(), calls().end(), call));
+}
+
+void GameManager::setSearchPath() {
+    startupprobe::calls().push_back("setSearchPath");
+}
+void GameManager::init() {
+    startupprobe::calls().push_back("init");
+}
+void GameManager::removeDummyData(bool force) {
+    startupprobe::calls().push_back(force ? "removeDummyData(true)" : "removeDummyData(false)");
+}
+
+void TapjoyIntegration::init() {
+    startupprobe::calls().push_back("TapjoyIntegration::init");
+}
+void TapjoyIntegration::getCurrencyBalance() {
+    startupprobe::calls().push_back("getCurrencyBalance");
+}
+
+engine::Scene* SplashScene::createScene() {
+    startupprobe::calls().push_back("SplashScene::createScene");
+    engine::Scene* scene = engine::Scene::create();
+    auto* layer = new SplashScene();
+    layer->setName("SplashScene");
+    scene->addChild(layer);
+    layer->release();
+    return scene;
+}
+
+void MainScene::didEnterBackground() {
+    startupprobe::calls().push_back("MainScene::didEnterBackground");
+}
+void MainScene::willEnterForeground() {
+    startupprobe::calls().push_back("MainScene::willEnterForeground");
+}

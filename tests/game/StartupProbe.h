@@ -1,0 +1,17 @@
+// Stands in for the game-state manager's launch steps, the offer wall, the splash and the main scene,
+// which the game library does not hold yet: the tests record what the application delegate called.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace startupprobe {
+
+// Calls in order, e.g. "setSearchPath", "removeDummyData(false)", "MainScene::didEnterBackground".
+std::vector<std::string>& calls();
+inline void reset() {
+    calls().clear();
+}
+int count(const std::string& call);
+
+}  // namespace startupprobe
