@@ -42,12 +42,15 @@ void GameConnect::setServerBase(const std::string& base) {
 }
 
 void GameConnect::initServerConnect() {
-    delete m_connect;
+    // Transfers in flight answer to the existing connection, so it is never replaced under them.
+    if (m_connect) return;
     m_connect = new ServerConnect();
     m_connect->setReceiveCallback([this](std::string& reply) { onReceive(reply); });
 }
 
 void GameConnect::send(const std::string& url, const char* body) {
+    // Nothing is sent without a body, so nothing may wait for it.
+    if (!body) return;
     if (!m_connect) initServerConnect();
     m_connect->send(url, body);
     ++m_pendingCount;

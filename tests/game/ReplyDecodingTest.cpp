@@ -284,7 +284,7 @@ TEST_F(ReplyDecodingTest, RecordsReadAsZeroFilledAcrossManyReplies) {
     std::string full = "[";
     for (int i = 0; i < 1100; ++i) {
         full += std::string(i ? "," : "") + "{\"ID\":\"" + b64("9") + "\",\"NAME\":\"" +
-                b64(std::string(2047, 'n')) + "\",\"SUB_NAME\":\"" + b64(std::string(2047, 's')) +
+                b64(std::string("n\0", 2) + std::string(2045, 'n')) + "\",\"SUB_NAME\":\"" + b64(std::string(2047, 's')) +
                 "\",\"STATE\":\"" + b64("1") + "\"}";
     }
     decode(reply(3080, 30, full + "]"));
