@@ -204,10 +204,17 @@ TEST_F(ReplyDecodingTest, NameCheckIsRoutedOnlyWhenValuesWereDecoded) {
         {"unknown list is never routed", reply(3360, 0, "[{\"CHECK\":\"" + b64("0") + "\"}]"), true, true},
         {"list past 88 is never routed", reply(3360, 89, "[{\"CHECK\":\"" + b64("0") + "\"}]"), true, true},
         {"another id changes no flag", reply(2030, 45, "[{\"CHECK\":\"" + b64("1") + "\"}]"), false, false},
+        {"an app-update reply is still routed", reply(3360, 45, "[{\"CHECK\":\"" + b64("1") + "\"}]", 2000),
+         false, true},
+        {"the empty list 83 loads nothing", reply(3360, 83, "[{\"CHECK\":\"" + b64("1") + "\"}]"), false,
+         false},
+        {"a maintenance reply is never routed", reply(3360, 45, "{\"CHECK\":\"" + b64("1") + "\"}", 1000),
+         false, false},
     };
     for (const auto& c : cases) {
         manager->setNGString(c.before);
-        auto data = decode(c.text);
+        ReceiveData data;
+        data.parseData(c.text.c_str());
         EXPECT_EQ(manager->hasNGString(), c.after) << c.name;
     }
 }
@@ -284,8 +291,8 @@ TEST_F(ReplyDecodingTest, RecordsReadAsZeroFilledAcrossManyReplies) {
     std::string full = "[";
     for (int i = 0; i < 1100; ++i) {
         full += std::string(i ? "," : "") + "{\"ID\":\"" + b64("9") + "\",\"NAME\":\"" +
-                b64(std::string("n\0", 2) + std::string(2045, 'n')) + "\",\"SUB_NAME\":\"" + b64(std::string(2047, 's')) +
-                "\",\"STATE\":\"" + b64("1") + "\"}";
+                b64(std::string("n\0", 2) + std::string(2045, 'n')) + "\",\"SUB_NAME\":\"" +
+                b64(std::string(2047, 's')) + "\",\"STATE\":\"" + b64("1") + "\"}";
     }
     decode(reply(3080, 30, full + "]"));
     std::string empty = "[{}";

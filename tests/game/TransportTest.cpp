@@ -239,6 +239,20 @@ TEST_F(TransportTest, NameCheckReplyIsRoutedByItsApiId) {
     EXPECT_TRUE(server->rejections().empty());
 }
 
+TEST_F(TransportTest, TamperedBodyIsRefusedAndEndsInTheConnectionError) {
+    listen();
+    char* body = ServerAPIRequest::createParam(API_GET_USER_STATUS);
+    ASSERT_NE(body, nullptr);
+    std::string tampered(body);
+    std::free(body);
+    tampered.replace(tampered.find("user_id=-12346"), 14, "user_id=-12347");  // another player, same cd
+    GameConnect::getInstance()->send(GameConnect::getServerAPIUrl(), tampered.c_str());
+    ASSERT_TRUE(runUntil([&] { return !seen.empty(); }));
+    EXPECT_EQ(server->rejections().size(), 1u) << "the check digit should no longer match";
+    EXPECT_EQ(seen[0].phpId, 0) << "the refusal is not a reply: API id 0";
+    EXPECT_EQ(popupprobe::counts().connectError, 1);
+}
+
 TEST_F(TransportTest, StatusReadIsDecodedFromTheWorld) {
     listen();
     send(API_GET_USER_STATUS);
