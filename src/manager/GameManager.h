@@ -45,9 +45,6 @@ public:
     void showConnectError();
     void showMaintain();
 
-    // Default slot counts from the slot-count catalogue.
-    void initSlotInfo();
-
     // Launch set-up.
     void setSearchPath();
     void init();
