@@ -2,8 +2,11 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <typeinfo>
 
+#include "engine/actions/Action.h"
 #include "engine/base/AutoreleasePool.h"
+#include "engine/event/EventDispatcher.h"
 #include "engine/event/Touch.h"
 #include "engine/scene/Camera.h"
 #include "engine/scene/Director.h"
@@ -44,6 +47,8 @@ TEST_F(NodeTest, SceneHoldsItsCameraFirstSoTheGamesFirstNodeIsTheSecondChild) {
     EXPECT_EQ(scene->getChildren().at(1), layer)
         << "even a negative z should not move the game's node before the built-in camera";
     EXPECT_NE(dynamic_cast<Camera*>(scene->getChildren().at(0)), nullptr);
+    const Node& second = *scene->getChildren().at(1);
+    EXPECT_TRUE(typeid(second) == typeid(Layer)) << "the second child is exactly a Layer";
     EXPECT_EQ(scene->getContentSize(), Size(640, 1136));
     EXPECT_TRUE(scene->isIgnoreAnchorPointForPosition());
     EXPECT_EQ(layer->getAnchorPoint(), Vec2::ANCHOR_MIDDLE);
@@ -131,6 +136,18 @@ TEST_F(NodeTest, BadInputDoesNothing) {
     multiplex->switchTo(1);
     EXPECT_EQ(multiplex->getEnabledLayerIndex(), 0) << "an index out of range should change nothing";
     EXPECT_EQ(parent->convertTouchToNodeSpace(nullptr), Vec2::ZERO);
+    EXPECT_EQ(parent->getChildren().at(-1), nullptr) << "a negative child index should find nothing";
+    EXPECT_EQ(parent->getChildren().at(1), nullptr);
+    EXPECT_EQ(parent->runAction(nullptr), nullptr);
+    parent->stopAction(nullptr);
+    director()->replaceScene(nullptr);
+    director()->getEventDispatcher()->dispatchEvent(nullptr);
+    director()->getEventDispatcher()->addEventListenerWithFixedPriority(nullptr, 1);
+    director()->getEventDispatcher()->removeEventListener(nullptr);
+    director()->getScheduler()->schedule([](float) {}, nullptr, 0, false, "no target");
+    director()->injectTouch(TouchPhase::ENDED, 42, Vec2::ZERO);  // never began
+    tickFrames(1);
+    EXPECT_EQ(runningScene(), nullptr);
     AutoreleasePool::drain();
 }
 
