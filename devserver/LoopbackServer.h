@@ -22,7 +22,8 @@ constexpr int kMaxWaitMs = 20000;
 
 class LoopbackServer {
 public:
-    // Listens on 127.0.0.1:port (0 picks a free port); null when the port cannot be bound.
+    // Listens on 127.0.0.1:port (0 picks a free port); null when the port cannot be bound. The server
+    // must outlive the listener.
     static std::unique_ptr<LoopbackServer> start(GameServer& server, int port = 0);
     ~LoopbackServer();
 

@@ -658,9 +658,6 @@ World::Answer World::read(const RequestBody& request, const Fields& fields, Play
             for (Player& candidate : players_) {
                 if (candidate.rid == target.rid || candidate.rid == 0) continue;
                 if (api == 3280 && candidate.inviteCode != code) continue;
-                if (api == 3140 && target.relations.count(candidate.rid) &&
-                    target.relations[candidate.rid] != kRelationNone)
-                    continue;
                 selected.push_back(profileOf(candidate));
                 if (selected.size() == kMaxSearchResults) break;
             }
