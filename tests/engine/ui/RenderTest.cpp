@@ -1,0 +1,296 @@
+// Pictures, sprites and the rasteriser: PNG decoding, sheets and quads, render textures, the one-pixel
+// hit test and the screen capture.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/render/GLProgram.h"
+#include "engine/render/Image.h"
+#include "engine/render/RasterState.h"
+#include "engine/render/RenderTexture.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/ScreenCapture.h"
+#include "engine/render/Texture2D.h"
+#include "engine/render/TextureCache.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/Scene.h"
+#include "engine/sprite/Sprite.h"
+#include "engine/sprite/SpriteFrame.h"
+#include "engine/sprite/SpriteFrameCache.h"
+#include "engine/system/FileUtils.h"
+#include "tests/engine/ui/UiFixture.h"
+
+namespace {
+
+using engine::Vec2;
+using Pixel = std::array<int, 4>;
+
+constexpr Pixel kRed{255, 0, 0, 255};
+constexpr Pixel kGreen{0, 255, 0, 255};
+constexpr Pixel kBlue{0, 0, 255, 255};
+constexpr Pixel kWhite{255, 255, 255, 255};
+constexpr Pixel kClear{0, 0, 0, 0};
+
+std::string show(const Pixel& p) {
+    return "(" + std::to_string(p[0]) + ", " + std::to_string(p[1]) + ", " + std::to_string(p[2]) + ", " +
+           std::to_string(p[3]) + ")";
+}
+
+// Pixel (x, y) of a render texture, counted from its lower-left corner.
+Pixel pixelOf(engine::RenderTexture* rt, int x, int y) {
+    const engine::Texture2D* texture = rt->getTexture();
+    const std::uint8_t* p = texture->getPixels().data() + (std::size_t(y) * texture->getPixelsWide() + x) * 4;
+    return {p[0], p[1], p[2], p[3]};
+}
+
+class RenderTest : public qor::test::UiFixture {
+protected:
+    engine::Renderer* renderer() const { return engine::Director::getInstance()->getRenderer(); }
+
+    // Draws the sprite alone into a fresh transparent render texture of w × h points, at once.
+    engine::RenderTexture* drawAlone(engine::Sprite* sprite, int w, int h) {
+        engine::RenderTexture* rt = engine::RenderTexture::create(w, h);
+        rt->beginWithClear(0, 0, 0, 0);
+        sprite->visit();
+        rt->end();
+        renderer()->render();
+        return rt;
+    }
+};
+
+TEST_F(RenderTest, ImagesDecodeToRgbaAndCorruptDataIsRefused) {
+    struct Case {
+        const char* file;
+        std::vector<Pixel> firstRow;
+    };
+    const std::vector<Case> cases = {
+        {"hit.png", {kRed, kRed, kClear, {255, 0, 0, 0}}},
+        {"palette.png", {kRed, kBlue}},
+        {"grey16.png", {{0, 0, 0, 255}, kWhite}},
+    };
+    for (const Case& c : cases) {
+        engine::Image image;
+        ASSERT_TRUE(image.initWithImageFile(c.file))
+            << c.file << " should decode; found at \""
+            << engine::FileUtils::getInstance()->fullPathForFilename(c.file) << "\" from " << fixturesDir();
+        for (std::size_t x = 0; x < c.firstRow.size(); ++x) {
+            std::uint8_t rgba[4];
+            image.getPixel(int(x), 0, rgba);
+            const Pixel got{rgba[0], rgba[1], rgba[2], rgba[3]};
+            EXPECT_EQ(got, c.firstRow[x])
+                << c.file << " pixel " << x << ": expected " << show(c.firstRow[x]) << ", got " << show(got)
+                << " (data must stay unpremultiplied RGBA8)";
+        }
+    }
+    engine::Image broken;
+    EXPECT_FALSE(broken.initWithImageFile("broken.png")) << "a truncated PNG must be refused, not half-read";
+    EXPECT_FALSE(broken.initWithImageFile("missing.png"));
+    const unsigned char notPng[] = "GIF89a....";
+    EXPECT_FALSE(broken.initWithImageData(notPng, sizeof notPng)) << "only PNG is read";
+    EXPECT_EQ(engine::Director::getInstance()->getTextureCache()->addImage("broken.png"), nullptr);
+}
+
+TEST_F(RenderTest, SheetFramesIncludingRotatedOnesGiveTheDocumentedQuad) {
+    auto* frames = engine::SpriteFrameCache::getInstance();
+    frames->addSpriteFramesWithFile("sheet.plist");
+    frames->addSpriteFramesWithFile("sheet3.plist");
+    ASSERT_TRUE(frames->isSpriteFramesWithFileLoaded("sheet.plist"));
+    ASSERT_NE(frames->getSpriteFrameByName("sheet3/right.png"), nullptr) << "format 3 sheets should load";
+    EXPECT_EQ(frames->getSpriteFrameByName("sheet/none.png"), nullptr);
+
+    engine::Sprite* rotated = engine::Sprite::createWithSpriteFrameName("sheet/b.png");
+    ASSERT_NE(rotated, nullptr);
+    EXPECT_TRUE(rotated->isTextureRectRotated());
+    EXPECT_EQ(rotated->getContentSize(), engine::Size(6, 2)) << "content size is the untrimmed size";
+    const engine::Quad& q = rotated->getQuad();
+    // Rect (4, 0, 2, 4) stored rotated on an 8 × 4 texture: u 4/8..(4+4)/8, v 0..2/4.
+    EXPECT_FLOAT_EQ(q.bl.texCoords.u, 0.5f);
+    EXPECT_FLOAT_EQ(q.bl.texCoords.v, 0.0f);
+    EXPECT_FLOAT_EQ(q.br.texCoords.v, 0.5f);
+    EXPECT_FLOAT_EQ(q.tl.texCoords.u, 1.0f);
+    EXPECT_FLOAT_EQ(q.tr.texCoords.v, 0.5f);
+    // ox = (6 − 2)/2 + offset 1, oy = (2 − 4)/2.
+    EXPECT_EQ(q.bl.vertex, Vec2(3, -1));
+    EXPECT_EQ(q.tr.vertex, Vec2(5, 3));
+
+    rotated->setSpriteFrame("sheet/none.png");
+    EXPECT_TRUE(rotated->isTextureRectRotated()) << "a missing frame name must leave the sprite unchanged";
+
+    frames->removeSpriteFramesFromFile("sheet.plist");
+    EXPECT_EQ(frames->getSpriteFrameByName("sheet/a.png"), nullptr);
+    EXPECT_NE(frames->getSpriteFrameByName("sheet3/right.png"), nullptr) << "only that sheet's frames go";
+}
+
+TEST_F(RenderTest, SpritesRasteriseWithFlipsGreyAndScale) {
+    struct Case {
+        const char* name;
+        bool flipX, flipY, grey;
+        float scale;
+        // Lower-left, lower-right, upper-left, upper-right of a 2 × 2 target (scale 2: 4 × 4 corners).
+        Pixel ll, lr, ul, ur;
+    };
+    const Pixel greyRed{76, 76, 76, 255}, greyGreen{150, 150, 150, 255}, greyBlue{29, 29, 29, 255};
+    const std::vector<Case> cases = {
+        {"plain", false, false, false, 1, kBlue, kWhite, kRed, kGreen},
+        {"flip x", true, false, false, 1, kWhite, kBlue, kGreen, kRed},
+        {"flip y", false, true, false, 1, kRed, kGreen, kBlue, kWhite},
+        {"grey program takes luma", false, false, true, 1, greyBlue, kWhite, greyRed, greyGreen},
+        {"scaled twice", false, false, false, 2, kBlue, kWhite, kRed, kGreen},
+    };
+    for (const Case& c : cases) {
+        engine::Sprite* sprite = engine::Sprite::create("quad.png");
+        ASSERT_NE(sprite, nullptr);
+        sprite->setAnchorPoint(Vec2::ZERO);
+        sprite->setFlippedX(c.flipX);
+        sprite->setFlippedY(c.flipY);
+        sprite->setScale(c.scale);
+        if (c.grey) {
+            sprite->setGLProgram(engine::GLProgramCache::getInstance()->getGLProgram(
+                engine::GLProgram::SHADER_POSITION_GRAYSCALE));
+        }
+        const int side = int(2 * c.scale);
+        engine::RenderTexture* rt = drawAlone(sprite, side, side);
+        const int far = side - 1;
+        EXPECT_EQ(pixelOf(rt, 0, 0), c.ll) << c.name << ": lower-left " << show(pixelOf(rt, 0, 0));
+        EXPECT_EQ(pixelOf(rt, far, 0), c.lr) << c.name << ": lower-right " << show(pixelOf(rt, far, 0));
+        EXPECT_EQ(pixelOf(rt, 0, far), c.ul) << c.name << ": upper-left " << show(pixelOf(rt, 0, far));
+        EXPECT_EQ(pixelOf(rt, far, far), c.ur) << c.name << ": upper-right " << show(pixelOf(rt, far, far));
+    }
+}
+
+TEST_F(RenderTest, RenderTextureShowsUprightThroughItsSpriteAndUpsideDownThroughAPlainOne) {
+    engine::Sprite* source = engine::Sprite::create("quad.png");
+    source->setAnchorPoint(Vec2::ZERO);
+    engine::RenderTexture* picture = drawAlone(source, 2, 2);
+    ASSERT_EQ(pixelOf(picture, 0, 1), kRed) << "the picture's top-left should be red";
+
+    engine::Sprite* own = picture->getSprite();
+    own->setAnchorPoint(Vec2::ZERO);
+    engine::RenderTexture* upright = drawAlone(own, 2, 2);
+    EXPECT_EQ(pixelOf(upright, 0, 1), kRed) << "the render texture's own sprite flips Y and shows it upright";
+
+    engine::Sprite* plain = engine::Sprite::createWithTexture(picture->getTexture());
+    plain->setAnchorPoint(Vec2::ZERO);
+    engine::RenderTexture* flipped = drawAlone(plain, 2, 2);
+    EXPECT_EQ(pixelOf(flipped, 0, 1), kBlue)
+        << "a plain sprite of the texture shows it upside down, as on a device";
+}
+
+// The game's one-pixel hit test: a 1 × 1 render texture whose pixel is window pixel (0, 0), the sprite
+// moved so that the point falls on it, the pixel read by a custom command.
+class PixelProbe {
+public:
+    Pixel read(engine::Sprite* sprite, const Vec2& point) {
+        if (!_rt) {
+            _rt = engine::RenderTexture::create(1, 1);
+            _rt->retain();
+            _rt->setKeepMatrix(true);
+            const engine::Size win = engine::Director::getInstance()->getWinSize();
+            _rt->setVirtualViewport(Vec2::ZERO, engine::Rect(Vec2::ZERO, win), engine::Rect(Vec2::ZERO, win));
+        }
+        _rt->beginWithClear(0, 0, 0, 0);
+        const Vec2 position = sprite->getPosition();
+        const Vec2 anchor = sprite->getAnchorPoint();
+        sprite->setAnchorPoint(Vec2::ZERO);
+        sprite->setPosition(Vec2(-point.x, -point.y));
+        sprite->visit();
+        _read.init(0);
+        _read.func = [this] { engine::raster::readPixels(0, 0, 1, 1, _pixel); };
+        engine::Director::getInstance()->getRenderer()->addCommand(&_read);
+        sprite->setAnchorPoint(anchor);
+        sprite->setPosition(position);
+        _rt->end();
+        engine::Director::getInstance()->getRenderer()->render();
+        return {_pixel[0], _pixel[1], _pixel[2], _pixel[3]};
+    }
+    ~PixelProbe() {
+        if (_rt) _rt->release();
+    }
+
+private:
+    engine::RenderTexture* _rt = nullptr;
+    engine::CustomCommand _read;
+    std::uint8_t _pixel[4] = {};
+};
+
+bool anyByte(const Pixel& p) {
+    return p[0] || p[1] || p[2] || p[3];
+}
+
+TEST_F(RenderTest, OnePixelHitTestSeesTransparentAreasAtScaleOneAndScaled) {
+    engine::Sprite* sprite = engine::Sprite::create("hit.png");
+    ASSERT_NE(sprite, nullptr);
+    sprite->retain();
+    PixelProbe probe;
+    struct Case {
+        const char* name;
+        float scale;
+        Vec2 point;
+        bool hit;
+    };
+    // hit.png rows from the top: R R T C / R R T C / G G T T / G G B B (T clear, C red with alpha 0).
+    const std::vector<Case> cases = {
+        // Window pixel (0, 0) has its centre on node point (p + 0.5) / scale.
+        {"opaque green, bottom-left", 1, {0, 0}, true},
+        {"opaque red, top-left", 1, {1, 3}, true},
+        {"transparent black is a miss", 1, {2, 3}, false},
+        {"transparent with colour is a hit", 1, {3, 3}, true},
+        {"transparent black lower down", 1, {3, 1}, false},
+        {"scaled: opaque green", 2, {3, 3}, true},
+        {"scaled: transparent black", 2, {5, 7}, false},
+        {"scaled: transparent with colour", 2, {7, 7}, true},
+    };
+    for (const Case& c : cases) {
+        sprite->setScale(c.scale);
+        const Pixel p = probe.read(sprite, c.point);
+        EXPECT_EQ(anyByte(p), c.hit) << c.name << ": read " << show(p) << " at (" << c.point.x << ", "
+                                     << c.point.y
+                                     << "); a wrong answer lets a tap through a hole or misses the shape";
+    }
+    sprite->release();
+}
+
+TEST_F(RenderTest, CaptureWritesTheSceneAsPngAndReportsItsPath) {
+    engine::FileUtils::getInstance()->setWritablePath(tempDir() + "/");
+    engine::Scene* scene = engine::Scene::create();
+    engine::Sprite* sprite = engine::Sprite::create("quad.png");
+    sprite->setAnchorPoint(Vec2::ZERO);
+    sprite->setPosition(Vec2(10, 20));
+    sprite->setScale(5);
+    scene->addChild(sprite);
+    runScene(scene);
+
+    bool called = false, success = false;
+    std::string path;
+    engine::captureScreen(
+        [&](bool ok, const std::string& full) {
+            called = true;
+            success = ok;
+            path = full;
+        },
+        "shot.png");
+    EXPECT_FALSE(called) << "the capture is taken at the next frame, not inside the call";
+    tickFrames(1);
+    ASSERT_TRUE(called) << "the callback should run in the frame after the request";
+    ASSERT_TRUE(success) << "the PNG should have been written to " << path;
+    EXPECT_EQ(path, tempDir() + "/shot.png");
+
+    engine::Image shot;
+    ASSERT_TRUE(shot.initWithImageFile(path)) << "the capture should read back as a PNG";
+    EXPECT_EQ(shot.getWidth(), 640);
+    EXPECT_EQ(shot.getHeight(), 1136);
+    auto at = [&](int x, int yFromBottom) {
+        std::uint8_t rgba[4];
+        shot.getPixel(x, shot.getHeight() - 1 - yFromBottom, rgba);
+        return Pixel{rgba[0], rgba[1], rgba[2], rgba[3]};
+    };
+    EXPECT_EQ(at(0, 0), (Pixel{0, 0, 0, 255})) << "the background is opaque black";
+    EXPECT_EQ(at(12, 22), kBlue) << "the sprite's lower-left quarter";
+    EXPECT_EQ(at(12, 27), kRed) << "the sprite's upper-left quarter";
+    EXPECT_EQ(at(17, 27), kGreen) << "the sprite's upper-right quarter";
+}
+
+}  // namespace
