@@ -318,6 +318,8 @@ TEST_F(AssetsManagerTest, FailedPacksAreRetriedByDownloadFailedAssets) {
     EXPECT_FALSE(fs::exists(storage + "04/d.png")) << "a pack with the wrong checksum must not be unpacked";
     EXPECT_FALSE(fs::exists(storage + "project.manifest"))
         << "the manifests are renamed in only after success";
+    EXPECT_FALSE(fs::exists(storage + "pack.download") || fs::exists(storage + "pack.download.tmp"))
+        << "a failed download leaves no file behind";
 
     server.put("pack/04.zip", corrupt.bytes);
     seen.clear();
