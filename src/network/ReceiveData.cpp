@@ -12,10 +12,18 @@
 #include "network/ReceiveKeyLists.h"
 #include "network/RecordPool.h"
 #include "network/ServerAPIRequest.h"
+// RapidJSON 1.1 adds an offset to its still-null stack pointer on the first push of every parse;
+// the result is only compared, never used, but clang's pointer-overflow check reports it.
+#if defined(__clang__)
+#pragma clang attribute push(__attribute__((no_sanitize("pointer-overflow"))), apply_to = function)
+#endif
 #include "rapidjson/document.h"
 #include "rapidjson/encodedstream.h"
 #include "rapidjson/memorystream.h"
 #include "rapidjson/reader.h"
+#if defined(__clang__)
+#pragma clang attribute pop
+#endif
 
 namespace {
 
