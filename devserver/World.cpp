@@ -1,6 +1,8 @@
 #include "devserver/World.h"
 
 #include <rapidjson/document.h>
+#include <rapidjson/prettywriter.h>
+#include <rapidjson/stringbuffer.h>
 
 #include <algorithm>
 #include <chrono>
@@ -342,6 +344,7 @@ bool World::load(const std::string& folder, std::string& error) {
     if (!readJson(root / "player.json", doc, error)) return false;
     players_.emplace_back();
     if (!toPlayer(doc, (root / "player.json").string(), players_.back(), error)) return false;
+    devicePlayer_ = players_.back().rid;
     if (fs::exists(root / "others.json")) {
         if (!readJson(root / "others.json", doc, error)) return false;
         if (doc.IsArray())
@@ -394,6 +397,117 @@ bool World::load(const std::string& folder, std::string& error) {
     lastDay_ = (now() + utcOffset_) / kSecondsPerDay;
     lastMonth_ = today.tm_year * 12 + today.tm_mon;
     return true;
+}
+
+namespace {
+
+using JsonWriter = rapidjson::PrettyWriter<rapidjson::StringBuffer>;
+
+void writeRecord(JsonWriter& writer, const Record& record, int list) {
+    writer.StartObject();
+    for (const std::string_view key : keyList(list)) {
+        const std::string name(memberName(key));
+        if (!record.has(name)) continue;
+        writer.Key(name.c_str());
+        if (isTextKey(key))
+            writer.String(record.text(name).c_str(),
+                          static_cast<rapidjson::SizeType>(record.text(name).size()));
+        else
+            writer.Int64(record.integer(name));
+    }
+    writer.EndObject();
+}
+
+void writePlayer(JsonWriter& writer, const Player& player) {
+    writer.StartObject();
+    writer.Key("rid");
+    writer.Int(player.rid);
+    writer.Key("uuid");
+    writer.String(player.uuid.c_str());
+    writer.Key("invite_code");
+    writer.String(player.inviteCode.c_str());
+    for (const auto& [name, rows] : player.parts) {
+        const PartDef* def = findPart(name);
+        if (!def) continue;
+        writer.Key(name.c_str());
+        if (def->single && !rows.empty()) {
+            writeRecord(writer, rows.front(), def->list);
+            continue;
+        }
+        writer.StartArray();
+        for (const Record& row : rows)
+            writeRecord(writer, row, def->list);
+        writer.EndArray();
+    }
+    writer.Key("check_items");
+    writer.StartArray();
+    for (const std::int64_t id : player.checkItems)
+        writer.Int64(id);
+    writer.EndArray();
+    writer.Key("relations");
+    writer.StartObject();
+    for (const auto& [rid, status] : player.relations) {
+        writer.Key(std::to_string(rid).c_str());
+        writer.Int(status);
+    }
+    writer.EndObject();
+    writer.EndObject();
+}
+
+bool writeFile(const fs::path& path, const rapidjson::StringBuffer& buffer, std::string& error) {
+    // Written beside and renamed over, so that a failed save leaves the old file whole.
+    const fs::path temporary = path.string() + ".tmp";
+    {
+        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
+        out.write(buffer.GetString(), static_cast<std::streamsize>(buffer.GetSize()));
+        out << '\n';
+        if (!out) {
+            error = temporary.string() + ": cannot be written";
+            return false;
+        }
+    }
+    std::error_code ec;
+    fs::rename(temporary, path, ec);
+    if (ec) error = path.string() + ": " + ec.message();
+    return !ec;
+}
+
+}  // namespace
+
+bool World::save(const std::string& folder, std::string& error) const {
+    const fs::path root(folder);
+    const int device = loggedIn_ != 0 ? loggedIn_ : devicePlayer_;
+    rapidjson::StringBuffer mine;
+    rapidjson::StringBuffer others;
+    JsonWriter mineWriter(mine);
+    JsonWriter othersWriter(others);
+    othersWriter.StartArray();
+    bool found = false;
+    for (const Player& player : players_) {
+        if (player.rid == device && !found) {
+            writePlayer(mineWriter, player);
+            found = true;
+        } else {
+            writePlayer(othersWriter, player);
+        }
+    }
+    othersWriter.EndArray();
+    if (!found) {
+        error = "no device player to save";
+        return false;
+    }
+    rapidjson::Document server;
+    std::string text;
+    if (readFile(root / "server.json", text)) server.Parse(text.data(), text.size());
+    if (!server.IsObject()) server.SetObject();
+    auto& allocator = server.GetAllocator();
+    server.RemoveMember("next_rid");
+    server.AddMember("next_rid", nextRid_, allocator);
+    rapidjson::StringBuffer serverText;
+    JsonWriter serverWriter(serverText);
+    server.Accept(serverWriter);
+    return writeFile(root / "player.json", mine, error) && writeFile(root / "others.json", others, error) &&
+           writeFile(root / "server.json", serverText, error);
 }
 
 std::int64_t World::now() const {

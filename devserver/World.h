@@ -48,6 +48,10 @@ public:
     // returns false and names the file and what is wrong in error.
     bool load(const std::string& folder, std::string& error);
 
+    // Writes the players back into folder (player.json: the player logged in last, or the device's;
+    // others.json: every other player) and the next free id into server.json, keeping its other members.
+    bool save(const std::string& folder, std::string& error) const;
+
     // Answers one decoded request: reads from the world, writes change it (unless applyWrites is false).
     Answer answer(const RequestBody& request, const Fields& fields, bool applyWrites = true);
 
@@ -93,6 +97,7 @@ private:
     Reply rows(int api, int cd, int list, const Rows& rows) const;
 
     std::string folder_;
+    int devicePlayer_ = 0;  // the rid of player.json
     std::map<int, Rows> catalogues_;
     std::map<int, int> catalogueLists_;
     std::map<int, Layout> layouts_;

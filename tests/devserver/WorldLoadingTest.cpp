@@ -56,6 +56,25 @@ TEST_F(WorldLoadingTest, ANewCatalogueIsOneFile) {
     EXPECT_EQ(reply.records[0].at("MSG_MATCH_BOTH"), "Wow!");
 }
 
+TEST_F(WorldLoadingTest, ASavedWorldLoadsWithItsChanges) {
+    std::unique_ptr<GameServer> server = GameServer::create(folder.string());
+    ASSERT_TRUE(server);
+    server->handle(test::makeBody(0, 2000, "", test::kPlayerUuid));
+    server->handle(test::makeBody(test::kPlayerRid, 2030, "4,500,0,0,0,0,3,777,12"));
+    server->handle(test::makeBody(0, 2010, "new-device"));
+    std::string error;
+    ASSERT_TRUE(server->withWorld([&](World& world) { return world.save(folder.string(), error); })) << error;
+
+    std::unique_ptr<GameServer> reloaded = GameServer::create(folder.string(), &error);
+    ASSERT_TRUE(reloaded) << "a saved world should load again: " << error;
+    const auto status = test::readReply(reloaded->handle(test::makeBody(test::kPlayerRid, 3030)).body);
+    EXPECT_EQ(status.integer(0, "GOLD"), 777) << "the saved status comes back";
+    const auto login = test::readReply(reloaded->handle(test::makeBody(0, 2000, "", "new-device")).body);
+    EXPECT_GT(login.integer(0, "RID"), 0) << "the player made before the save is kept";
+    const auto made = test::readReply(reloaded->handle(test::makeBody(0, 2010, "another-device")).body);
+    EXPECT_GT(made.integer(0, "RID"), login.integer(0, "RID")) << "ids are not given twice";
+}
+
 TEST_F(WorldLoadingTest, MidnightResetsTheDailyCounters) {
     std::unique_ptr<GameServer> server = GameServer::create(folder.string());
     ASSERT_TRUE(server);
