@@ -53,9 +53,9 @@ private:
     std::string* _trace;
 };
 
-class RenderTest : public EngineFixture {};
+class RenderQueueTest : public EngineFixture {};
 
-TEST_F(RenderTest, VisitDrawsNegativeChildrenFirstSkipsHiddenSubtreesAndRunsCommandsByGlobalZ) {
+TEST_F(RenderQueueTest, VisitDrawsNegativeChildrenFirstSkipsHiddenSubtreesAndRunsCommandsByGlobalZ) {
     std::string trace;
     runScene(Scene::create());
     Marker* parent = Marker::create("parent", &trace);
@@ -75,7 +75,7 @@ TEST_F(RenderTest, VisitDrawsNegativeChildrenFirstSkipsHiddenSubtreesAndRunsComm
         << "draw gets the world transform";
 }
 
-TEST_F(RenderTest, EachRenderTargetSortsItsOwnCommands) {
+TEST_F(RenderQueueTest, EachRenderTargetSortsItsOwnCommands) {
     std::string trace;
     Renderer* renderer = director()->getRenderer();
     CustomCommand late, early, inside1, inside2;
