@@ -6,12 +6,12 @@
 #include "manager/GameManager.h"
 #include "network/ReceiveData.h"
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
-{
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     {
         ReceiveData reply;
         reply.parseData(reinterpret_cast<const char*>(data), size);
-        for (int i = 0; i < reply.size(); ++i) static_cast<void>(reply.getParam(i)->value[0]);
+        for (int i = 0; i < reply.size(); ++i)
+            static_cast<void>(reply.getParam(i)->value[0]);
     }
     // Flags raised by one input must not steer the next.
     GameManager::purge();
