@@ -1146,8 +1146,10 @@ World::Answer World::write(const RequestBody& request, const Fields& fields, Pla
             Player* other = player(static_cast<int>(u(0)));
             if (!other) return {errorReply(api, cd, kErrorBadValue), false, true, "no such player"};
             const int kind = up[1] == "AVATAR" ? kLikeAvatar : kLikeIce;
+            // A player made here has no stored profile; the first like fixes one from its tables.
+            if (!other->parts.count("profile") || other->parts["profile"].empty())
+                other->part("profile").push_back(profileOf(*other));
             Record& profile = other->single("profile");
-            if (!profile.has("RID")) profile = profileOf(*other);
             profile.set(kind == kLikeIce ? "ICE_GOOD" : "AVATAR_GOOD", 1);
             profile.add(kind == kLikeIce ? "ICE_COUNT" : "AVATAR_COUNT", 1);
             profile.add("GOOD_ALL_COUNT", 1);

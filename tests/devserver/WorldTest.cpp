@@ -262,6 +262,13 @@ TEST_F(WorldTest, VisitShowsTheFriendsShowcaseAndFlagsStrayIds) {
     EXPECT_TRUE(server->last(2390)->ownExpected) << "a like must carry the own id";
     EXPECT_FALSE(server->requests(3300).front().ownExpected) << "the card's read with the own id is fine";
 
+    send(20003, 2390, "12345,AVATAR");
+    EXPECT_EQ(send(kPlayerRid, 3450).records.size(), 2u) << "the like joins the received likes";
+    EXPECT_EQ(send(kPlayerRid, 3470).integer(0, "GOOD_ALL_COUNT"), 13);
+    const ReadReply liked = send(20003, 3300, "", "12345");
+    EXPECT_EQ(liked.records[0].at("NAME"), "Kotori") << "a profile built from the player's own tables";
+    EXPECT_EQ(liked.integer(0, "AVATAR_COUNT"), 1) << "the avatar like counts on that profile";
+
     send(99999, 3030, "", "", 3000);
     EXPECT_EQ(send(kPlayerRid, 3280, "", "2345678901").integer(0, "RID"), 20002) << "search by invite code";
     EXPECT_EQ(send(kPlayerRid, 3280, "", "0000000000").integer(0, "RID"), 0)
