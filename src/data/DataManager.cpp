@@ -4,10 +4,8 @@
 #include "network/ReceiveData.h"
 #include "network/ServerAPI.h"
 
-// Each id's loader joins its case when the table that owns it is built; an id without a case is
-// dispatched to the listeners only.
-void DataManager::GetMasterData(int apiId, ReceiveData* reply) {
-    (void)reply;
+// An id without a loader reaches only the listeners of the reply.
+void DataManager::GetMasterData(int apiId, ReceiveData*) {
     switch (apiId) {
         default:
             break;
