@@ -10,6 +10,8 @@ namespace engine::network {
 namespace {
 
 constexpr long kSecondsToMillis = 1000;
+// How long a cancelled transfer may go on at most: the wait between checks of the cancel flag.
+constexpr int kCancelCheckMillis = 20;
 
 struct CurlUrl {
     CURLU* handle = curl_url();
@@ -79,6 +81,32 @@ int onProgress(void* user, curl_off_t expected, curl_off_t received, curl_off_t,
     return 0;
 }
 
+// Runs the transfer through a multi handle so that a cancel ends it within kCancelCheckMillis, also
+// while it waits for a connection or for a silent server.
+CURLcode perform(CURL* curl, const HttpTransfer& transfer) {
+    CURLM* multi = curl_multi_init();
+    if (!multi) return CURLE_OUT_OF_MEMORY;
+    curl_multi_add_handle(multi, curl);
+    CURLcode code = CURLE_ABORTED_BY_CALLBACK;
+    int running = 1;
+    while (running > 0) {
+        if (curl_multi_perform(multi, &running) != CURLM_OK) {
+            code = CURLE_FAILED_INIT;
+            break;
+        }
+        if (running == 0) break;
+        if (transfer.cancelled && transfer.cancelled->load()) break;
+        curl_multi_poll(multi, nullptr, 0, kCancelCheckMillis, nullptr);
+    }
+    int left = 0;
+    while (CURLMsg* message = curl_multi_info_read(multi, &left)) {
+        if (message->msg == CURLMSG_DONE) code = message->data.result;
+    }
+    curl_multi_remove_handle(multi, curl);
+    curl_multi_cleanup(multi);
+    return code;
+}
+
 class CurlTransport final : public HttpTransport {
 public:
     CurlTransport() {
@@ -126,7 +154,7 @@ public:
             curl_easy_setopt(curl, CURLOPT_HTTPGET, 1L);
         }
 
-        const CURLcode code = curl_easy_perform(curl);
+        const CURLcode code = perform(curl, transfer);
         long status = 0;
         curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
         exchange.result.status = status > 0 ? status : -1;

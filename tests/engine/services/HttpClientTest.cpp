@@ -7,6 +7,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
 #include <string>
 #include <thread>
@@ -40,9 +41,11 @@ public:
             res.status = 500;
             res.set_content("{\"broken\":true}", "application/json");
         });
-        server.Get("/slow", [](const httplib::Request& req, httplib::Response& res) {
+        server.Get("/slow", [this](const httplib::Request& req, httplib::Response& res) {
             const int millis = req.has_param("ms") ? std::stoi(req.get_param_value("ms")) : 2500;
-            std::this_thread::sleep_for(std::chrono::milliseconds(millis));
+            const auto end = Clock::now() + std::chrono::milliseconds(millis);
+            while (Clock::now() < end && !stopping)
+                std::this_thread::sleep_for(std::chrono::milliseconds(5));
             res.set_content("late", "text/plain");
         });
         server.Post("/echo", [](const httplib::Request& req, httplib::Response& res) {
@@ -54,6 +57,7 @@ public:
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
     ~LoopbackServer() {
+        stopping = true;
         server.stop();
         thread.join();
     }
@@ -64,6 +68,7 @@ public:
     httplib::Server server;
     int port = 0;
     std::thread thread;
+    std::atomic<bool> stopping{false};
 };
 
 // A port nothing listens on: bound, then closed.
@@ -196,8 +201,12 @@ TEST_F(HttpClientTest, DestroyDropsTransfersInFlightAndUndeliveredResponses) {
     ASSERT_EQ(engine::MainThread::pendingCount(), 1u) << "the first response should be waiting for delivery";
     send(server.url("/slow?ms=1500"), "in flight");
     send(server.url("/ok"), "queued");
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));  // the slow transfer is under way
+    const auto destroyStart = Clock::now();
     HttpClient::destroyInstance();
-    pumpUntil(1, std::chrono::milliseconds(2000));
+    EXPECT_LT(Clock::now() - destroyStart, std::chrono::milliseconds(500))
+        << "destroying the client should abandon the transfer in flight, not wait for it";
+    pumpUntil(1, std::chrono::milliseconds(500));
     EXPECT_TRUE(received.empty()) << "a destroyed client should deliver nothing, but " << received.size()
                                   << " responses came, the first tagged " << received[0].tag;
 
