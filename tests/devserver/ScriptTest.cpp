@@ -72,6 +72,37 @@ TEST_F(ScriptTest, ScriptedRecordsOnceOrAlways) {
         << "raw param verbatim";
 }
 
+TEST_F(ScriptTest, HeaderAndParamShapes) {
+    struct Case {
+        const char* name;
+        Script script;
+        const char* expected;  // a piece of the written body
+    };
+    Script list0;
+    list0.list = 0;
+    Script list99;
+    list99.list = 99;
+    Script status;
+    status.status = 5;
+    Script object;
+    object.paramAsObject = true;
+    Script emptyValue;
+    emptyValue.records = std::vector<std::map<std::string, std::string>>{{{"LAYOUT_ID", ""}}};
+    const Case cases[] = {
+        {"list 0", list0, R"("res_id":-1,)"},
+        {"a list outside 1..88", list99, R"("res_id":-100,)"},
+        {"a status", status, R"("status":-6,)"},
+        {"param as an object", object, R"("param":{"LAYOUT_ID":"MQ==")"},
+        {"an empty string value", emptyValue, R"("param":[{"LAYOUT_ID":""}])"},
+    };
+    for (const Case& c : cases) {
+        server->script(3040, c.script);
+        const std::string written = answer(3040);
+        EXPECT_NE(written.find(c.expected), std::string::npos)
+            << c.name << ": expected " << c.expected << " in " << written;
+    }
+}
+
 TEST_F(ScriptTest, ErrorIdsHaveTheirShapes) {
     Script maintenance;
     maintenance.errorId = 1000;
