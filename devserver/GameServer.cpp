@@ -16,6 +16,8 @@ constexpr int kFirstSave = 2020;
 constexpr int kLastSave = 2999;
 constexpr int kOwnIdApis[] = {2380, 2390, 2420, 3300, 3430};
 constexpr std::string_view kRefusalPrefix = "ERR ";
+constexpr int kFirstSuccessStatus = 200;
+constexpr int kLastSuccessStatus = 299;
 
 std::int64_t steadyMillis() {
     return std::chrono::duration_cast<std::chrono::milliseconds>(
@@ -151,7 +153,10 @@ GameServer::Outcome GameServer::handleLocked(std::string_view body) {
         entry.badValue = true;
         entry.reason = fieldError;
     } else {
-        World::Answer answer = world_.answer(request, *fields, !used || used->applyWrite);
+        // A transfer the client sees fail is resent; taking its write now would apply it twice.
+        const bool transferFails = used && (used->close || used->httpStatus < kFirstSuccessStatus ||
+                                            used->httpStatus > kLastSuccessStatus);
+        World::Answer answer = world_.answer(request, *fields, !used || (used->applyWrite && !transferFails));
         reply = std::move(answer.reply);
         entry.unknownId = answer.unknownId;
         entry.badValue = answer.badValue;

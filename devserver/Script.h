@@ -25,7 +25,7 @@ struct Script {
     bool paramAsObject = false;        // the first record as an object instead of an array
     std::optional<std::string> body;   // the whole body verbatim ("" is an empty body)
 
-    // Transport.
+    // Transport. A status other than 2xx and a closed transfer leave the world untouched, like a failure.
     int failTransfers = 0;  // the next n transfers fail before the world is touched
     int httpStatus = 200;
     bool close = false;  // no answer at all

@@ -152,8 +152,10 @@ TEST_F(ScriptTest, BrokenBodiesAndTransfers) {
 
     Script status;
     status.httpStatus = 500;
-    server->script(3040, status);
-    EXPECT_EQ(server->handle(makeBody(kPlayerRid, 3040)).httpStatus, 500);
+    server->script(2030, status);
+    EXPECT_EQ(server->handle(makeBody(kPlayerRid, 2030, "7,0,0,0,0,0,0,1,1")).httpStatus, 500);
+    EXPECT_EQ(readReply(answer(3030)).integer(0, "LEVEL"), 9)
+        << "a 500 is a failed transfer: its resend writes";
 
     Script noWrite;
     noWrite.errorId = 3000;
