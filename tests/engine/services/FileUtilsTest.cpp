@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "TempFolder.h"
+#include "tests/support/EngineFixture.h"
 
 namespace {
 
@@ -17,8 +17,8 @@ protected:
     void SetUp() override {
         srand48(5);
         FileUtils::destroyInstance();
-        files()->setDefaultResourceRootPath(root.path());
-        files()->setWritablePath(writable.path());
+        files()->setDefaultResourceRootPath(root);
+        files()->setWritablePath(writable);
     }
     void TearDown() override { FileUtils::destroyInstance(); }
     FileUtils* files() { return FileUtils::getInstance(); }
@@ -46,16 +46,18 @@ protected:
         files()->setSearchPaths(paths);
     }
 
-    services_test::TempFolder root;
-    services_test::TempFolder writable;
+    qor::test::TempDir rootDir;
+    const std::string root = rootDir.path() + "/";
+    qor::test::TempDir writableDir;
+    const std::string writable = writableDir.path() + "/";
 };
 
 TEST_F(FileUtilsTest, SearchPathOrderLetsLaterPacksWin) {
-    EXPECT_EQ(files()->getSearchPaths(), std::vector<std::string>{root.path()})
+    EXPECT_EQ(files()->getSearchPaths(), std::vector<std::string>{root})
         << "the search paths should start as the resource root alone";
-    const std::string data = writable.path() + "data";
-    put(root.path() + "a.png", "root");
-    put(root.path() + "Manifests/project.manifest", "built-in");
+    const std::string data = writable + "data";
+    put(root + "a.png", "root");
+    put(root + "Manifests/project.manifest", "built-in");
     put(data + "/01/a.png", "01");
     put(data + "/01/b.png", "01");
     put(data + "/02/b.png", "02");

@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "TempFolder.h"
 #include "engine/system/FileUtils.h"
+#include "tests/support/EngineFixture.h"
 
 namespace {
 
@@ -19,11 +19,12 @@ protected:
     void SetUp() override {
         srand48(3);
         FileUtils::destroyInstance();
-        FileUtils::getInstance()->setDefaultResourceRootPath(folder.path());
+        FileUtils::getInstance()->setDefaultResourceRootPath(folder);
     }
     void TearDown() override { FileUtils::destroyInstance(); }
 
-    services_test::TempFolder folder;
+    qor::test::TempDir folderDir;
+    const std::string folder = folderDir.path() + "/";
 };
 
 TEST_F(PropertyListTest, MapRoundTripsWithUtf8AndEscapes) {
@@ -39,7 +40,7 @@ TEST_F(PropertyListTest, MapRoundTripsWithUtf8AndEscapes) {
     map["empty"] = Value(std::string());
     map["nested"] = Value(nested);
 
-    const std::string path = folder.path() + "round.plist";
+    const std::string path = folder + "round.plist";
     ASSERT_TRUE(FileUtils::getInstance()->writeValueMapToFile(map, path));
     const ValueMap back = FileUtils::getInstance()->getValueMapFromFile("round.plist");
     EXPECT_EQ(Value(back), Value(map)) << "a written map should read back unchanged; file:\n"
@@ -80,14 +81,14 @@ TEST_F(PropertyListTest, MalformedFilesGiveEmptyContainers) {
         {"binary", std::string("\x00\xff\xfe<dict>", 8)},
     };
     for (const Case& c : cases) {
-        const std::string path = folder.path() + "bad.plist";
+        const std::string path = folder + "bad.plist";
         ASSERT_TRUE(FileUtils::getInstance()->writeStringToFile(c.content, path));
         EXPECT_TRUE(FileUtils::getInstance()->getValueMapFromFile("bad.plist").empty())
             << c.name << ": a malformed file should read as an empty map";
     }
     EXPECT_TRUE(FileUtils::getInstance()->getValueMapFromFile("missing.plist").empty());
     const std::string arrayText = "<plist><dict/></plist>";
-    ASSERT_TRUE(FileUtils::getInstance()->writeStringToFile(arrayText, folder.path() + "map.plist"));
+    ASSERT_TRUE(FileUtils::getInstance()->writeStringToFile(arrayText, folder + "map.plist"));
     EXPECT_TRUE(FileUtils::getInstance()->getValueVectorFromFile("map.plist").empty())
         << "a map file read as a vector should give an empty vector";
 }

@@ -5,8 +5,8 @@
 #include <filesystem>
 #include <string>
 
-#include "TempFolder.h"
 #include "engine/system/FileUtils.h"
+#include "tests/support/EngineFixture.h"
 
 namespace {
 
@@ -19,7 +19,7 @@ protected:
         srand48(4);
         UserDefault::destroyInstance();
         FileUtils::destroyInstance();
-        FileUtils::getInstance()->setWritablePath(folder.path());
+        FileUtils::getInstance()->setWritablePath(folder);
     }
     void TearDown() override {
         UserDefault::destroyInstance();
@@ -30,9 +30,10 @@ protected:
         UserDefault::destroyInstance();
         return UserDefault::getInstance();
     }
-    std::string file() const { return folder.path() + UserDefault::kFileName; }
+    std::string file() const { return folder + UserDefault::kFileName; }
 
-    services_test::TempFolder folder;
+    qor::test::TempDir folderDir;
+    const std::string folder = folderDir.path() + "/";
 };
 
 TEST_F(UserDefaultTest, TypedValuesAndEveryByteSurviveARestart) {
