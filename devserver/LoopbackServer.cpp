@@ -85,7 +85,8 @@ void LoopbackServer::installHandlers() {
                 return;
             case GameServer::Outcome::Kind::Answer:
                 response.status = outcome.httpStatus;
-                response.set_content(outcome.body, "application/json");
+                response.set_content(outcome.body,
+                                     outcome.body.rfind("ERR ", 0) == 0 ? "text/plain" : "application/json");
                 return;
         }
     });
