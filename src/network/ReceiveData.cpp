@@ -263,6 +263,7 @@ long long ReceiveData::parseParam(const rapidjson::Value& object, int listNo, Re
             if (copied > record.longestText) record.longestText = static_cast<unsigned short>(copied);
         } else {
             record.param->value[intCursor++] = toInt(bytes);
+            record.intsUsed = static_cast<unsigned char>(intCursor);
         }
         sum += ServerAPIRequest::sumParam(bytes, static_cast<unsigned>(length));
         std::free(bytes);
@@ -293,9 +294,9 @@ void ReceiveData::routeToTables() {
 }
 
 ReceiveData::Record* ReceiveData::newRecord() {
-    _RECEIVE_DATA_PARAM* record = RecordPool::acquire();
-    if (!record) return nullptr;
-    m_params.push_back({record, true, 0, 0});
+    const RecordPool::Block block = RecordPool::acquire();
+    if (!block.record) return nullptr;
+    m_params.push_back({block.record, true, 0, 0, 0, block.residentPages});
     return &m_params.back();
 }
 
@@ -305,14 +306,15 @@ const _RECEIVE_DATA_PARAM* ReceiveData::getParam(int n) const {
 }
 
 void ReceiveData::push(_RECEIVE_DATA_PARAM* record) {
-    if (record) m_params.push_back({record, false, 0, 0});
+    if (record) m_params.push_back({record, false, 0, 0, 0, 0});
 }
 
 void ReceiveData::pop() {
     if (m_params.empty()) return;
     const Record& record = m_params.back();
     if (record.pooled) {
-        RecordPool::recycle(record.param, record.textsUsed, record.longestText);
+        RecordPool::recycle({record.param, record.residentPages}, record.intsUsed, record.textsUsed,
+                            record.longestText);
     } else {
         std::free(record.param);
     }

@@ -51,8 +51,10 @@ private:
     struct Record {
         _RECEIVE_DATA_PARAM* param;
         bool pooled;                 // from the record pool, else pushed and freed with free()
+        unsigned char intsUsed;      // integer slots the decoder wrote
         unsigned char textsUsed;     // text slots the decoder wrote
-        unsigned short longestText;  // the longest of them, in bytes
+        unsigned short longestText;  // the longest of those texts, in bytes
+        unsigned residentPages;      // as the pool handed the record out
     };
 
     long long parseParams(const rapidjson::Value& param, int listNo);

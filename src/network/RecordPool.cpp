@@ -3,7 +3,10 @@
 #include <sys/mman.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cstddef>
 #include <cstring>
+#include <vector>
 
 #include "network/ReceiveData.h"
 
@@ -18,9 +21,11 @@ std::size_t roundUp(std::size_t value, std::size_t step) {
 }
 
 struct Pool {
-    std::size_t stride =
-        roundUp(sizeof(_RECEIVE_DATA_PARAM), static_cast<std::size_t>(sysconf(_SC_PAGESIZE)));
-    std::vector<_RECEIVE_DATA_PARAM*> resident;  // zeroed, pages possibly present
+    std::size_t pageSize = static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
+    std::size_t stride = roundUp(sizeof(_RECEIVE_DATA_PARAM), pageSize);
+    std::size_t maxResidentPages = RecordPool::MAX_RESIDENT_BYTES / pageSize;
+    std::size_t residentPages = 0;
+    std::vector<RecordPool::Block> resident;     // zeroed, some pages in memory
     std::vector<_RECEIVE_DATA_PARAM*> released;  // zeroed, pages given back
     char* chunk = nullptr;
     std::size_t chunkLeft = 0;
@@ -38,6 +43,19 @@ struct Pool {
         chunkLeft -= stride;
         return record;
     }
+
+    // The pages a record's writes can have reached.
+    unsigned touchedPages(int intsUsed, int textsUsed, int longestText) const {
+        std::size_t end = 0;
+        if (textsUsed > 0) {
+            end = offsetof(_RECEIVE_DATA_PARAM, text) +
+                  static_cast<std::size_t>(textsUsed - 1) * RECEIVE_TEXT_SIZE +
+                  static_cast<std::size_t>(longestText) + 1;
+        } else if (intsUsed > 0) {
+            end = static_cast<std::size_t>(intsUsed) * sizeof(int);
+        }
+        return static_cast<unsigned>(roundUp(end, pageSize) / pageSize);
+    }
 };
 
 Pool& pool() {
@@ -45,33 +63,39 @@ Pool& pool() {
     return instance;
 }
 
-_RECEIVE_DATA_PARAM* takeLast(std::vector<_RECEIVE_DATA_PARAM*>& list) {
-    _RECEIVE_DATA_PARAM* record = list.back();
-    list.pop_back();
-    return record;
-}
-
 }  // namespace
 
-_RECEIVE_DATA_PARAM* RecordPool::acquire() {
+RecordPool::Block RecordPool::acquire() {
     Pool& p = pool();
-    if (!p.resident.empty()) return takeLast(p.resident);
-    if (!p.released.empty()) return takeLast(p.released);
-    return p.carve();
+    if (!p.resident.empty()) {
+        const Block block = p.resident.back();
+        p.resident.pop_back();
+        p.residentPages -= block.residentPages;
+        return block;
+    }
+    if (!p.released.empty()) {
+        _RECEIVE_DATA_PARAM* record = p.released.back();
+        p.released.pop_back();
+        return {record, 0};
+    }
+    return {p.carve(), 0};
 }
 
-void RecordPool::recycle(_RECEIVE_DATA_PARAM* record, int textsUsed, int longestText) {
-    if (!record) return;
+void RecordPool::recycle(Block block, int intsUsed, int textsUsed, int longestText) {
+    if (!block.record) return;
     Pool& p = pool();
-    if (p.resident.size() >= MAX_RESIDENT) {
+    const unsigned pages = std::max(block.residentPages, p.touchedPages(intsUsed, textsUsed, longestText));
+    if (p.residentPages + pages > p.maxResidentPages) {
         // Dropped pages read as zero again when next touched.
-        madvise(record, p.stride, MADV_DONTNEED);
-        p.released.push_back(record);
+        madvise(block.record, p.stride, MADV_DONTNEED);
+        p.released.push_back(block.record);
         return;
     }
-    std::memset(record->value, 0, sizeof(record->value));
+    // Untouched pages stay untouched: zeroing bytes nobody wrote would bring them into memory.
+    if (intsUsed > 0) std::memset(block.record->value, 0, static_cast<std::size_t>(intsUsed) * sizeof(int));
     const std::size_t span = static_cast<std::size_t>(longestText) + 1;
     for (int t = 0; t < textsUsed; ++t)
-        std::memset(record->text[t], 0, span);
-    p.resident.push_back(record);
+        std::memset(block.record->text[t], 0, span);
+    p.resident.push_back({block.record, pages});
+    p.residentPages += pages;
 }

@@ -4,18 +4,22 @@
 #pragma once
 
 #include <cstddef>
-#include <vector>
 
 struct _RECEIVE_DATA_PARAM;
 
 class RecordPool {
 public:
-    // A zero-filled record, or null when the system refuses memory. Main thread only.
-    static _RECEIVE_DATA_PARAM* acquire();
-    // Takes the record back. Only the integer slots and the first `textsUsed` text slots, each up to
-    // `longestText` bytes and its terminator, may have been written.
-    static void recycle(_RECEIVE_DATA_PARAM* record, int textsUsed, int longestText);
+    struct Block {
+        _RECEIVE_DATA_PARAM* record;
+        unsigned residentPages;  // pages of the block that may be in memory
+    };
 
-    // Records that stay resident for reuse; beyond this the pages go back to the system.
-    static constexpr std::size_t MAX_RESIDENT = 1024;
+    // A zero-filled record (null when the system refuses memory). Main thread only.
+    static Block acquire();
+    // Takes the record back. Only the first `intsUsed` integer slots and the first `textsUsed` text
+    // slots, each up to `longestText` bytes and its terminator, may have been written since acquire.
+    static void recycle(Block block, int intsUsed, int textsUsed, int longestText);
+
+    // Memory kept in reused records; beyond it a returned record's pages go back to the system.
+    static constexpr std::size_t MAX_RESIDENT_BYTES = std::size_t(16) << 20;
 };

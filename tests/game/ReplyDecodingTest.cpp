@@ -289,12 +289,16 @@ TEST_F(ReplyDecodingTest, RecordsReadAsZeroFilledAcrossManyReplies) {
     // Storage is reused between replies, past the resident limit too; nothing of an earlier record
     // may show through.
     std::string full = "[";
+    const std::string longText = b64(std::string("n\0", 2) + std::string(2045, 'n'));
     for (int i = 0; i < 1100; ++i) {
-        full += std::string(i ? "," : "") + "{\"ID\":\"" + b64("9") + "\",\"NAME\":\"" +
-                b64(std::string("n\0", 2) + std::string(2045, 'n')) + "\",\"SUB_NAME\":\"" +
-                b64(std::string(2047, 's')) + "\",\"STATE\":\"" + b64("1") + "\"}";
+        full += std::string(i ? "," : "") + "{\"JUDGE_ID\":\"" + b64("9") + "\"";
+        for (const char* key :
+             {"NAME", "TASTE", "MSG_UNMATCH", "MSG_MATCH_OWN", "MSG_MATCH_FRIEND", "MSG_MATCH_BOTH"}) {
+            full += std::string(",\"") + key + "\":\"" + longText + "\"";
+        }
+        full += ",\"WEIGHT\":\"" + b64("1") + "\"}";
     }
-    decode(reply(3080, 30, full + "]"));
+    decode(reply(1380, 49, full + "]"));
     std::string empty = "[{}";
     for (int i = 1; i < 1100; ++i)
         empty += ",{}";
