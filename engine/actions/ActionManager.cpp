@@ -7,6 +7,21 @@
 
 namespace engine {
 
+// Entries are freed only when no step or removal is under way: a removal can run destructors that remove
+// more entries, and the outer loop still holds them.
+class ActionManager::BusyScope {
+public:
+    explicit BusyScope(ActionManager& manager) : _manager(manager) { ++_manager._busyDepth; }
+    ~BusyScope() {
+        if (--_manager._busyDepth == 0 && _manager._needsCompaction) _manager.compact();
+    }
+    BusyScope(const BusyScope&) = delete;
+    BusyScope& operator=(const BusyScope&) = delete;
+
+private:
+    ActionManager& _manager;
+};
+
 ActionManager::ActionManager() = default;
 
 ActionManager::~ActionManager() {
@@ -37,11 +52,11 @@ void ActionManager::removeEntry(Entry* entry) {
     entry->action->stop();
     entry->action->release();
     entry->target->release();
-    if (_stepDepth == 0) compact();
 }
 
 void ActionManager::removeAction(Action* action) {
     if (!action) return;
+    BusyScope busy(*this);
     for (auto& entry : _entries) {
         if (!entry->removed && entry->action == action) {
             removeEntry(entry.get());
@@ -53,6 +68,7 @@ void ActionManager::removeAction(Action* action) {
 void ActionManager::removeAllActionsFromTarget(Node* target) {
     auto it = _targets.find(target);
     if (it == _targets.end()) return;
+    BusyScope busy(*this);
     std::vector<Entry*> entries = it->second.entries;
     _targets.erase(it);
     for (Entry* entry : entries)
@@ -64,6 +80,7 @@ void ActionManager::removeActionByTag(int tag, Node* target) {
 }
 
 void ActionManager::removeAllActions() {
+    BusyScope busy(*this);
     std::vector<Entry*> entries;
     for (auto& entry : _entries)
         entries.push_back(entry.get());
@@ -112,7 +129,7 @@ bool ActionManager::isTargetPaused(const Node* target) const {
 
 void ActionManager::update(Micros dt) {
     ++_step;
-    ++_stepDepth;
+    BusyScope busy(*this);
     // Actions started during this step are appended and first step in the next one.
     const std::size_t count = _entries.size();
     for (std::size_t i = 0; i < count; ++i) {
@@ -127,7 +144,6 @@ void ActionManager::update(Micros dt) {
         target->release();
         action->release();
     }
-    if (--_stepDepth == 0 && _needsCompaction) compact();
 }
 
 void ActionManager::compact() {

@@ -48,13 +48,16 @@ private:
         std::vector<Entry*> entries;
     };
 
+    class BusyScope;
+    friend class BusyScope;
+
     void removeEntry(Entry* entry);
     void compact();
 
     std::vector<std::unique_ptr<Entry>> _entries;  // in the order started
     std::unordered_map<const Node*, TargetRecord> _targets;
     std::uint64_t _step = 0;
-    int _stepDepth = 0;
+    int _busyDepth = 0;
     bool _needsCompaction = false;
 };
 

@@ -11,6 +11,23 @@
 
 namespace engine {
 
+// Holds back the release of removed listeners until the outermost dispatch or bulk removal ends: a release
+// can run destructors that remove further listeners, which the caller may still be holding.
+class EventDispatcher::DeferReleases {
+public:
+    explicit DeferReleases(EventDispatcher& dispatcher) : _dispatcher(dispatcher) {
+        ++_dispatcher._dispatchDepth;
+    }
+    ~DeferReleases() {
+        if (--_dispatcher._dispatchDepth == 0) _dispatcher.releaseDeferred();
+    }
+    DeferReleases(const DeferReleases&) = delete;
+    DeferReleases& operator=(const DeferReleases&) = delete;
+
+private:
+    EventDispatcher& _dispatcher;
+};
+
 EventDispatcher::EventDispatcher() = default;
 
 EventDispatcher::~EventDispatcher() {
@@ -115,12 +132,14 @@ void EventDispatcher::forEachNodeListener(Node* node, bool recursive,
 }
 
 void EventDispatcher::removeEventListenersForTarget(Node* node, bool recursive) {
+    DeferReleases defer(*this);
     forEachNodeListener(node, recursive, [this](EventListener* l) { unregister(l); });
 }
 
 void EventDispatcher::removeCustomEventListeners(const std::string& eventName) {
     auto it = _listeners.find(eventName);
     if (it == _listeners.end()) return;
+    DeferReleases defer(*this);
     std::vector<EventListener*> all = it->second.fixed;
     all.insert(all.end(), it->second.sceneGraph.begin(), it->second.sceneGraph.end());
     for (EventListener* listener : all)
@@ -128,6 +147,7 @@ void EventDispatcher::removeCustomEventListeners(const std::string& eventName) {
 }
 
 void EventDispatcher::removeAllEventListeners() {
+    DeferReleases defer(*this);
     std::vector<EventListener*> all;
     for (auto& [id, list] : _listeners) {
         all.insert(all.end(), list.fixed.begin(), list.fixed.end());
@@ -222,13 +242,12 @@ void EventDispatcher::dispatchCustomEvent(const std::string& eventName, void* us
 
 void EventDispatcher::dispatchCustom(EventCustom* event) {
     if (_customEventObserver) _customEventObserver(event->getEventName());
-    ++_dispatchDepth;
+    DeferReleases defer(*this);
     for (EventListener* listener : dispatchOrder(event->getEventName())) {
         if (!isCallable(listener) || listener->_type != EventListener::Type::CUSTOM) continue;
         auto* custom = static_cast<EventListenerCustom*>(listener);
         callListener(listener, event, [&] { custom->_onCustomEvent(event); });
     }
-    if (--_dispatchDepth == 0) releaseDeferred();
 }
 
 void EventDispatcher::dispatchTouchEvent(EventTouch* event) {
@@ -252,7 +271,7 @@ void EventDispatcher::dispatchTouchEvent(EventTouch* event) {
     if (phase == TouchPhase::BEGAN) dropClaims({});
     if (!_enabled) return;
 
-    ++_dispatchDepth;
+    DeferReleases defer(*this);
     const std::vector<EventListener*> order = dispatchOrder(EventListenerTouchOneByOne::LISTENER_ID);
     for (EventListener* listener : order) {
         auto* touchListener = static_cast<EventListenerTouchOneByOne*>(listener);
@@ -286,7 +305,6 @@ void EventDispatcher::dispatchTouchEvent(EventTouch* event) {
         if (touchListener->_swallowTouches) break;
     }
     if (phase == TouchPhase::ENDED || phase == TouchPhase::CANCELLED) dropClaims(order);
-    if (--_dispatchDepth == 0) releaseDeferred();
 }
 
 }  // namespace engine

@@ -58,6 +58,9 @@ private:
         std::vector<EventListener*> sceneGraph;  // by registration
     };
 
+    class DeferReleases;
+    friend class DeferReleases;
+
     void addListener(EventListener* listener);
     void unregister(EventListener* listener);
     void releaseDeferred();

@@ -251,3 +251,32 @@ TEST_F(EventDispatcherTest, RefusesUnavailableDuplicateAndZeroPriorityListeners)
 }
 
 }  // namespace
+
+namespace {
+
+// Holds a reference and gives it up when the listener that owns this holder is destroyed.
+struct Holder {
+    explicit Holder(Ref* r) : ref(r) { ref->retain(); }
+    Holder(const Holder& other) : ref(other.ref) { ref->retain(); }
+    Holder& operator=(const Holder&) = delete;
+    ~Holder() { ref->release(); }
+    Ref* ref;
+};
+
+TEST_F(EventDispatcherTest, ReleasingAListenerThatOwnsANodeDuringRemoveAllIsSafe) {
+    Node* node = Node::create();
+    auto* own = touchListener("node", true, false);
+    dispatcher()->addEventListenerWithSceneGraphPriority(own, node);
+    auto* owner = EventListenerTouchOneByOne::create();
+    owner->onTouchBegan = [holder = Holder(node)](Touch*, Event*) { return holder.ref == nullptr; };
+    dispatcher()->addEventListenerWithFixedPriority(owner, 1);
+    tickFrames(1);
+    ASSERT_EQ(node->getReferenceCount(), 1u)
+        << "the fixed listener's callback should hold the node's only reference";
+    dispatcher()->removeAllEventListeners();
+    EXPECT_EQ(dispatcher()->listenerCount(EventListenerTouchOneByOne::LISTENER_ID), 0u)
+        << "removing the fixed listener destroys the node, whose destructor removes its own listener; "
+           "the dispatcher must not touch that listener again";
+}
+
+}  // namespace
