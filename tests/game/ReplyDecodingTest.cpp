@@ -6,6 +6,7 @@
 #include <string>
 
 #include "ReplyTestSupport.h"
+#include "devserver/KeyLists.h"
 #include "manager/GameManager.h"
 #include "network/ReceiveData.h"
 #include "network/ReceiveDatas.h"
@@ -348,6 +349,24 @@ TEST_F(ReplyDecodingTest, ReplyListKeepsDecodedReplies) {
     ReceiveDatas::purge();
     EXPECT_EQ(ReceiveDatas::getInstance()->size(), 0);
     ReceiveDatas::purge();
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ReceiveKeyListsTest, ClientAndFakeServerAgreeOnEveryKeyList) {
+    // Two transcriptions of the same protocol data: a difference is a wire mismatch on one side.
+    for (int n = ReceiveKeyLists::FIRST_LIST; n <= ReceiveKeyLists::LAST_LIST; ++n) {
+        const ReceiveKeyList* client = ReceiveKeyLists::get(n);
+        const std::vector<std::string_view>& server = devserver::keyList(n);
+        ASSERT_EQ(client->keys.size(), server.size()) << "list " << n << " has a different number of keys";
+        for (std::size_t k = 0; k < server.size(); ++k) {
+            EXPECT_EQ(client->keys[k].name, devserver::memberName(server[k])) << "list " << n << " key " << k;
+            EXPECT_EQ(client->keys[k].isText, devserver::isTextKey(server[k]))
+                << "list " << n << " key " << k;
+        }
+    }
 }
 
 }  // namespace
