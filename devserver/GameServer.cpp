@@ -167,9 +167,13 @@ GameServer::Outcome GameServer::handleLocked(std::string_view body) {
     if (used) {
         entry.outcome = LogEntry::Outcome::Scripted;
         const bool hasRecords = used->records || used->param;
+        // Scripted records or param replace the maintenance text's object, so that a test can send
+        // maintenance with any "param".
+        if (hasRecords) reply.maintenanceText.reset();
         if (used->errorId) {
             reply.errorId = *used->errorId;
-            if (*used->errorId == kErrorMaintenance) {
+            reply.maintenanceText.reset();
+            if (*used->errorId == kErrorMaintenance && !hasRecords) {
                 reply.maintenanceText = used->maintenanceText;
             } else if (*used->errorId != kErrorAppUpdate && *used->errorId != 0 && !hasRecords) {
                 reply.param = Reply::Param::Absent;

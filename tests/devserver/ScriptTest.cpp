@@ -113,6 +113,14 @@ TEST_F(ScriptTest, ErrorIdsHaveTheirShapes) {
     EXPECT_TRUE(down.paramIsObject) << "maintenance needs \"param\" as an object";
     EXPECT_EQ(down.menteText, "Maintenance until 15:00");
 
+    Script maintenanceArray;
+    maintenanceArray.errorId = 1000;
+    maintenanceArray.param = "[]";
+    server->script(1000, maintenanceArray);
+    const auto keepText = readReply(answer(1000));
+    EXPECT_EQ(keepText.errorId, 1000);
+    EXPECT_TRUE(keepText.hasParam && !keepText.paramIsObject) << "maintenance with \"param\" not an object";
+
     Script update;
     update.errorId = 2000;
     server->script(1000, update);
