@@ -115,7 +115,7 @@ TEST_F(ScriptTest, ErrorIdsHaveTheirShapes) {
 
     Script maintenanceArray;
     maintenanceArray.errorId = 1000;
-    maintenanceArray.param = "[]";
+    maintenanceArray.param = std::string("[]");
     server->script(1000, maintenanceArray);
     const auto keepText = readReply(answer(1000));
     EXPECT_EQ(keepText.errorId, 1000);
