@@ -12,7 +12,7 @@
 namespace devserver {
 namespace {
 
-class LoopbackTest : public ::testing::Test {
+class ServerLoopbackTest : public ::testing::Test {
 protected:
     void SetUp() override {
         srand48(1103);
@@ -32,7 +32,7 @@ protected:
     std::unique_ptr<LoopbackServer> loopback;
 };
 
-TEST_F(LoopbackTest, HandBuiltBodyGetsItsScriptedReply) {
+TEST_F(ServerLoopbackTest, HandBuiltBodyGetsItsScriptedReply) {
     Script scripted;
     scripted.list = 26;
     scripted.records = std::vector<std::map<std::string, std::string>>{{{"NAME", "Loop"}, {"LEVEL", "4"}}};
@@ -56,7 +56,7 @@ TEST_F(LoopbackTest, HandBuiltBodyGetsItsScriptedReply) {
         << "a wrong cd is refused with the ERR text: " << refused->body;
 }
 
-TEST_F(LoopbackTest, TheLongestBodiesOfTheGameAreAnswered) {
+TEST_F(ServerLoopbackTest, TheLongestBodiesOfTheGameAreAnswered) {
     // A 2047-byte name to check makes a body of about 10 KB, sent as form data like the game's.
     const std::string name(2047, '\xE3');
     const auto result = post(test::makeBody(12345, 3360, "", name));
@@ -67,7 +67,7 @@ TEST_F(LoopbackTest, TheLongestBodiesOfTheGameAreAnswered) {
     EXPECT_EQ(server->last(3360)->where, name) << "every byte of the long name should arrive";
 }
 
-TEST_F(LoopbackTest, AnyBadBodyGetsTheRefusal) {
+TEST_F(ServerLoopbackTest, AnyBadBodyGetsTheRefusal) {
     std::string binary(4096, '\0');
     for (char& c : binary)
         c = static_cast<char>(lrand48() % 256);
@@ -81,7 +81,7 @@ TEST_F(LoopbackTest, AnyBadBodyGetsTheRefusal) {
     EXPECT_EQ(server->rejections().size(), std::size(cases)) << "each refusal is logged";
 }
 
-TEST_F(LoopbackTest, FailedTransfersAndHeldReplies) {
+TEST_F(ServerLoopbackTest, FailedTransfersAndHeldReplies) {
     server->failTransfers(3030, 1);
     const auto failed = post(test::makeBody(12345, 3030));
     ASSERT_TRUE(failed);
@@ -110,7 +110,7 @@ TEST_F(LoopbackTest, FailedTransfersAndHeldReplies) {
     EXPECT_EQ(test::readReply(held->body).phpId, 3040);
 }
 
-TEST_F(LoopbackTest, DataServerFiles) {
+TEST_F(ServerLoopbackTest, DataServerFiles) {
     httplib::Client client("127.0.0.1", loopback->port());
     const auto version = client.Get("/Glaston/data/manifest/version.manifest");
     ASSERT_TRUE(version);

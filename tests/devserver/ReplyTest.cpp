@@ -11,7 +11,7 @@
 namespace devserver {
 namespace {
 
-class ReplyTest : public ::testing::Test {
+class ServerReplyTest : public ::testing::Test {
 protected:
     void SetUp() override { srand48(1104); }
 
@@ -27,7 +27,7 @@ protected:
     }
 };
 
-TEST_F(ReplyTest, StatusReplyMatchesTheWorkedExample) {
+TEST_F(ServerReplyTest, StatusReplyMatchesTheWorkedExample) {
     Record status;
     status.set("NAME", std::string("Kotori"));
     const std::pair<const char*, int> values[] = {
@@ -50,7 +50,7 @@ TEST_F(ReplyTest, StatusReplyMatchesTheWorkedExample) {
                    "3030 reply");
 }
 
-TEST_F(ReplyTest, ShapesOfTheProtocol) {
+TEST_F(ServerReplyTest, ShapesOfTheProtocol) {
     Reply maintenance;
     maintenance.phpId = 1000;
     maintenance.errorId = 1000;
@@ -100,7 +100,7 @@ TEST_F(ReplyTest, ShapesOfTheProtocol) {
                    "user-status error without param");
 }
 
-TEST_F(ReplyTest, EveryKeyOfEveryListIsWrittenWithZeroAsTheTextZero) {
+TEST_F(ServerReplyTest, EveryKeyOfEveryListIsWrittenWithZeroAsTheTextZero) {
     for (int list = kFirstKeyList; list <= kLastKeyList; ++list) {
         const ReplyRecord written = recordByList(Record{}, list);
         const auto& keys = keyList(list);
@@ -119,7 +119,7 @@ TEST_F(ReplyTest, EveryKeyOfEveryListIsWrittenWithZeroAsTheTextZero) {
     EXPECT_TRUE(keyList(0).empty() && keyList(89).empty()) << "numbers outside 1..88 have no keys";
 }
 
-TEST_F(ReplyTest, Base64RoundTripsAnyBytes) {
+TEST_F(ServerReplyTest, Base64RoundTripsAnyBytes) {
     const std::pair<const char*, const char*> known[] = {
         {"", ""}, {"0", "MA=="}, {"77", "Nzc="}, {"150", "MTUw"}, {"Kotori", "S290b3Jp"}};
     for (const auto& [plain, encoded] : known) {

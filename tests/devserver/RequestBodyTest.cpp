@@ -20,12 +20,12 @@ std::string body(const std::string& userId, const std::string& phpId, const std:
            "&update=" + update + "&where=" + where + "&cd=" + cd;
 }
 
-class RequestBodyTest : public ::testing::Test {
+class ServerBodyTest : public ::testing::Test {
 protected:
     void SetUp() override { srand48(1102); }
 };
 
-TEST_F(RequestBodyTest, WorkedBodiesDecode) {
+TEST_F(ServerBodyTest, WorkedBodiesDecode) {
     struct Case {
         const char* name;
         std::string body;
@@ -59,7 +59,7 @@ TEST_F(RequestBodyTest, WorkedBodiesDecode) {
     }
 }
 
-TEST_F(RequestBodyTest, CheckValueFollowsTheByteSums) {
+TEST_F(ServerBodyTest, CheckValueFollowsTheByteSums) {
     EXPECT_EQ(checkValue("-12346", "-3031", "-3", kVersionNo, "", ""), -4) << "sum 1713 gives digit 3, cd -4";
     EXPECT_EQ(checkValue("-12346", "-3051", "-3", kVersionNo, "", "-52@"), -8)
         << "sum 1927 gives digit 7, cd -8";
@@ -67,7 +67,7 @@ TEST_F(RequestBodyTest, CheckValueFollowsTheByteSums) {
         << "sum 1783 gives digit 3, cd -4";
 }
 
-TEST_F(RequestBodyTest, LongValuesAreTakenWhole) {
+TEST_F(ServerBodyTest, LongValuesAreTakenWhole) {
     std::string text(300, 'x');
     for (std::size_t i = 0; i < text.size(); ++i)
         text[i] = static_cast<char>(lrand48() % 255 + 1);
@@ -78,7 +78,7 @@ TEST_F(RequestBodyTest, LongValuesAreTakenWhole) {
     EXPECT_EQ(decoded.where, text) << "every byte of a 300-byte value should come back";
 }
 
-TEST_F(RequestBodyTest, MalformedBodiesAreRefused) {
+TEST_F(ServerBodyTest, MalformedBodiesAreRefused) {
     const std::string good = test::makeBody(12345, 3030);
     const std::string wrongCd = good.substr(0, good.rfind('=') + 1) + "-5";
     struct Case {

@@ -15,7 +15,7 @@ using test::kPlayerUuid;
 using test::makeBody;
 using test::readReply;
 
-class ScriptTest : public ::testing::Test {
+class ServerScriptTest : public ::testing::Test {
 protected:
     void SetUp() override {
         srand48(1103);
@@ -42,7 +42,7 @@ protected:
     std::unique_ptr<GameServer> server;
 };
 
-TEST_F(ScriptTest, ScriptedRecordsOnceOrAlways) {
+TEST_F(ServerScriptTest, ScriptedRecordsOnceOrAlways) {
     Script once;
     once.list = 26;
     once.records = std::vector<std::map<std::string, std::string>>{{{"NAME", "Scripted"}, {"LEVEL", "9"}}};
@@ -72,7 +72,7 @@ TEST_F(ScriptTest, ScriptedRecordsOnceOrAlways) {
         << "raw param verbatim";
 }
 
-TEST_F(ScriptTest, HeaderAndParamShapes) {
+TEST_F(ServerScriptTest, HeaderAndParamShapes) {
     struct Case {
         const char* name;
         Script script;
@@ -103,7 +103,7 @@ TEST_F(ScriptTest, HeaderAndParamShapes) {
     }
 }
 
-TEST_F(ScriptTest, ErrorIdsHaveTheirShapes) {
+TEST_F(ServerScriptTest, ErrorIdsHaveTheirShapes) {
     Script maintenance;
     maintenance.errorId = 1000;
     maintenance.maintenanceText = "Maintenance until 15:00";
@@ -138,7 +138,7 @@ TEST_F(ScriptTest, ErrorIdsHaveTheirShapes) {
     }
 }
 
-TEST_F(ScriptTest, BrokenBodiesAndTransfers) {
+TEST_F(ServerScriptTest, BrokenBodiesAndTransfers) {
     Script empty;
     empty.body = "";
     server->script(3030, empty);
@@ -173,7 +173,7 @@ TEST_F(ScriptTest, BrokenBodiesAndTransfers) {
     EXPECT_EQ(readReply(answer(3030)).integer(0, "LEVEL"), 9) << "a scripted error that skips the write";
 }
 
-TEST_F(ScriptTest, RepliesComeInRequestOrderAfterTheirDelay) {
+TEST_F(ServerScriptTest, RepliesComeInRequestOrderAfterTheirDelay) {
     post(3030);
     Script quick;
     quick.delay = 1;
@@ -190,7 +190,7 @@ TEST_F(ScriptTest, RepliesComeInRequestOrderAfterTheirDelay) {
     EXPECT_EQ(delivered[0].frame, 3);
 }
 
-TEST_F(ScriptTest, HeldRepliesWaitForTheirRelease) {
+TEST_F(ServerScriptTest, HeldRepliesWaitForTheirRelease) {
     server->setDelay(1);
     Script hold;
     hold.hold = true;
@@ -208,7 +208,7 @@ TEST_F(ScriptTest, HeldRepliesWaitForTheirRelease) {
     EXPECT_TRUE(server->last(2030)->released);
 }
 
-TEST_F(ScriptTest, SwitchesAndTheLog) {
+TEST_F(ServerScriptTest, SwitchesAndTheLog) {
     server->setMaintenance(std::string("Back soon"));
     EXPECT_EQ(readReply(answer(3030)).menteText, "Back soon");
     server->setMaintenance(std::nullopt);

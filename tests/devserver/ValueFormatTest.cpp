@@ -12,12 +12,12 @@ namespace {
 
 using Texts = std::vector<std::string>;
 
-class ValueFormatTest : public ::testing::Test {
+class ServerValueFormatTest : public ::testing::Test {
 protected:
     void SetUp() override { srand48(1105); }
 };
 
-TEST_F(ValueFormatTest, FieldsAreSplitByTheFormatOfTheId) {
+TEST_F(ServerValueFormatTest, FieldsAreSplitByTheFormatOfTheId) {
     struct Case {
         const char* name;
         int api;
@@ -80,7 +80,7 @@ TEST_F(ValueFormatTest, FieldsAreSplitByTheFormatOfTheId) {
     }
 }
 
-TEST_F(ValueFormatTest, ValuesThatDoNotFitAreBadValues) {
+TEST_F(ServerValueFormatTest, ValuesThatDoNotFitAreBadValues) {
     struct Case {
         const char* name;
         int api;

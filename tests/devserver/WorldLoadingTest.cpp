@@ -14,7 +14,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class WorldLoadingTest : public ::testing::Test {
+class ServerWorldLoadingTest : public ::testing::Test {
 protected:
     void SetUp() override {
         srand48(1106);
@@ -30,7 +30,7 @@ protected:
     fs::path folder;
 };
 
-TEST_F(WorldLoadingTest, RecordsMissingAKeyAreRefusedByName) {
+TEST_F(ServerWorldLoadingTest, RecordsMissingAKeyAreRefusedByName) {
     write("catalogues/1120.json", R"({"list": 7, "records": [{"LEVEL": 1, "EXP": 0}, {"LEVEL": 2}]})");
     std::string error;
     EXPECT_FALSE(GameServer::create(folder.string(), &error)) << "a level row without EXP must not load";
@@ -44,7 +44,7 @@ TEST_F(WorldLoadingTest, RecordsMissingAKeyAreRefusedByName) {
     EXPECT_NE(error.find("1120.json"), std::string::npos) << error;
 }
 
-TEST_F(WorldLoadingTest, ANewCatalogueIsOneFile) {
+TEST_F(ServerWorldLoadingTest, ANewCatalogueIsOneFile) {
     write("catalogues/1380.json",
           R"({"list": 49, "records": [{"JUDGE_ID": 1, "NAME": "Chef", "TASTE": "sweet", "MSG_UNMATCH": "Hm.",
               "MSG_MATCH_OWN": "Yes!", "MSG_MATCH_FRIEND": "Nice.", "MSG_MATCH_BOTH": "Wow!", "WEIGHT": 5}]})");
@@ -56,7 +56,7 @@ TEST_F(WorldLoadingTest, ANewCatalogueIsOneFile) {
     EXPECT_EQ(reply.records[0].at("MSG_MATCH_BOTH"), "Wow!");
 }
 
-TEST_F(WorldLoadingTest, ASavedWorldLoadsWithItsChanges) {
+TEST_F(ServerWorldLoadingTest, ASavedWorldLoadsWithItsChanges) {
     std::unique_ptr<GameServer> server = GameServer::create(folder.string());
     ASSERT_TRUE(server);
     server->handle(test::makeBody(0, 2000, "", test::kPlayerUuid));
@@ -75,7 +75,7 @@ TEST_F(WorldLoadingTest, ASavedWorldLoadsWithItsChanges) {
     EXPECT_GT(made.integer(0, "RID"), login.integer(0, "RID")) << "ids are not given twice";
 }
 
-TEST_F(WorldLoadingTest, MidnightResetsTheDailyCounters) {
+TEST_F(ServerWorldLoadingTest, MidnightResetsTheDailyCounters) {
     std::unique_ptr<GameServer> server = GameServer::create(folder.string());
     ASSERT_TRUE(server);
     // 2024-05-01 23:59:50 in the world's zone (UTC+9).

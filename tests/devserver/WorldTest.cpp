@@ -22,7 +22,7 @@ constexpr int kCatalogues[] = {1230, 1000, 1120, 1140, 1160, 1150, 1350, 1300, 1
 constexpr int kItemKinds[] = {1, 2, 3, 4, 7, 8, 9};
 constexpr int kRegistrationKinds[] = {2, 3, 4, 7, 8, 9};
 
-class WorldTest : public ::testing::Test {
+class ServerWorldTest : public ::testing::Test {
 protected:
     void SetUp() override {
         srand48(1114);
@@ -111,7 +111,7 @@ protected:
     std::unique_ptr<GameServer> server;
 };
 
-TEST_F(WorldTest, ReturningPlayerWalksTheStartUpRoad) {
+TEST_F(ServerWorldTest, ReturningPlayerWalksTheStartUpRoad) {
     const ReadReply login = send(-1 + 1, 2000, "", kPlayerUuid);
     expectOneRecord(login, 2000, 25);
     EXPECT_EQ(login.integer(0, "RID"), kPlayerRid) << "a known UUID logs in as its player";
@@ -146,7 +146,7 @@ TEST_F(WorldTest, ReturningPlayerWalksTheStartUpRoad) {
     EXPECT_TRUE(server->rejections().empty()) << "no body of the road should have been refused";
 }
 
-TEST_F(WorldTest, NewPlayerIsMadeAndRegistered) {
+TEST_F(ServerWorldTest, NewPlayerIsMadeAndRegistered) {
     const std::string uuid = "7c9e6679-7425-40de-944b-e07fc1f90ae7";
     const ReadReply unknown = send(0, 2000, "", uuid);
     expectOneRecord(unknown, 2000, 25);
@@ -184,7 +184,7 @@ TEST_F(WorldTest, NewPlayerIsMadeAndRegistered) {
     EXPECT_EQ(worn, 7) << "avatar 3's seven parts are worn after 2020";
 }
 
-TEST_F(WorldTest, LaterReadsSeeTheWrites) {
+TEST_F(ServerWorldTest, LaterReadsSeeTheWrites) {
     send(kPlayerRid, 2000, "", kPlayerUuid);
     send(kPlayerRid, 2030, "3,400,0,0,0,0,3,120000,45");
     ReadReply status = send(kPlayerRid, 3030);
@@ -240,7 +240,7 @@ TEST_F(WorldTest, LaterReadsSeeTheWrites) {
     EXPECT_EQ(empty.integer(0, "PRESENT_ID"), 0) << "an empty box answers its placeholder";
 }
 
-TEST_F(WorldTest, VisitShowsTheFriendsShowcaseAndFlagsStrayIds) {
+TEST_F(ServerWorldTest, VisitShowsTheFriendsShowcaseAndFlagsStrayIds) {
     send(kPlayerRid, 2000, "", kPlayerUuid);
     const ReadReply card = send(kPlayerRid, 3300, "", "20001");
     expectOneRecord(card, 3300, 52);
@@ -275,7 +275,7 @@ TEST_F(WorldTest, VisitShowsTheFriendsShowcaseAndFlagsStrayIds) {
         << "no match gives the RID 0 record";
 }
 
-TEST_F(WorldTest, RankingsAreSortedAndRanked) {
+TEST_F(ServerWorldTest, RankingsAreSortedAndRanked) {
     const ReadReply top = send(kPlayerRid, 3480, "", "weekly,sales,1,1000");
     ASSERT_EQ(top.records.size(), 4u);
     for (std::size_t i = 0; i < top.records.size(); ++i)
