@@ -253,6 +253,41 @@ TEST_F(TransportTest, TamperedBodyIsRefusedAndEndsInTheConnectionError) {
     EXPECT_EQ(popupprobe::counts().connectError, 1);
 }
 
+TEST_F(TransportTest, ListenerAfterTheTakerFindsAnEmptySlot) {
+    engine::EventDispatcher* dispatcher = engine::Director::getInstance()->getEventDispatcher();
+    std::vector<bool> laterSawReply;
+    auto* later = engine::EventListenerCustom::create(EVENT_PHP_COMPLETED, [&](engine::EventCustom* event) {
+        laterSawReply.push_back(*static_cast<ReceiveData**>(event->getUserData()) != nullptr);
+    });
+    dispatcher->addEventListenerWithFixedPriority(later, 2);
+    listen();  // priority 1: runs first and takes the reply
+    GameConnect::getInstance()->requestMasterSelect(API_MASTER_SETTING_PARAM);
+    ASSERT_TRUE(runUntil([&] { return !laterSawReply.empty(); }));
+    EXPECT_EQ(seen.size(), 1u);
+    EXPECT_FALSE(laterSawReply[0]) << "a scene listener after the overlay must find the slot empty";
+}
+
+TEST_F(TransportTest, ListenerThatPurgesTheConnectionMidDispatch) {
+    // The title return deletes the connection from inside its own reply's dispatch.
+    int purges = 0;
+    engine::Director::getInstance()->getEventDispatcher()->addCustomEventListener(
+        EVENT_PHP_COMPLETED, [&](engine::EventCustom* event) {
+            auto** slot = static_cast<ReceiveData**>(event->getUserData());
+            delete *slot;
+            *slot = nullptr;
+            GameConnect::purge();
+            ++purges;
+        });
+    GameConnect::getInstance()->requestMasterSelect(API_MASTER_SETTING_PARAM);
+    GameConnect::getInstance()->requestMasterSelect(API_MASTER_LEVELUP_EXP);
+    ASSERT_TRUE(runUntil([&] { return purges > 0; }));
+    settle();
+    EXPECT_EQ(purges, 1) << "the second reply must die with the old connection";
+    EXPECT_TRUE(GameConnect::getInstance()->isConnectFinished());
+    GameConnect::getInstance()->requestMasterSelect(API_MASTER_AVATAR_CATEGORY);
+    ASSERT_TRUE(runUntil([&] { return purges == 2; })) << "a fresh connection works after the purge";
+}
+
 TEST_F(TransportTest, StatusReadIsDecodedFromTheWorld) {
     listen();
     send(API_GET_USER_STATUS);
