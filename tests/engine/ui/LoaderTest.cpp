@@ -246,9 +246,15 @@ TEST_F(LoaderTest, TimelinePlaysNamedAnimationsWithEventsAndLastFrameOnTheClock)
     EXPECT_EQ(lasts, 4) << "the last-frame call fires at every lap's end";
     EXPECT_TRUE(timeline->isPlaying());
 
-    timeline->setLastFrameCallFunc([&] { root->removeFromParent(); });
+    bool removed = false;
+    timeline->setLastFrameCallFunc([&] {
+        root->removeFromParent();
+        removed = true;
+    });
     tickFrames(6);
-    EXPECT_EQ(root->getParent(), nullptr) << "a last-frame callback may remove the node it runs on";
+    EXPECT_TRUE(removed);
+    EXPECT_EQ(scene->getChildByName("Layer"), nullptr)
+        << "a last-frame callback may remove the node it runs on (and nothing runs on it afterwards)";
 }
 
 }  // namespace
