@@ -58,9 +58,10 @@ struct Pool {
     }
 };
 
+// Never destroyed: replies deleted during the process's exit may still return their records.
 Pool& pool() {
-    static Pool instance;
-    return instance;
+    static Pool* instance = new Pool();
+    return *instance;
 }
 
 }  // namespace

@@ -75,6 +75,7 @@ TEST_F(AppDelegateTest, LaunchSetsUpInOrderAndRunsTheSplash) {
     EXPECT_EQ(attribution->appToken(), platform::settings::kAttributionAppToken);
     EXPECT_EQ(attribution->environment(), "production");
     EXPECT_TRUE(attribution->isStarted());
+    attribution->fireAttribution({{"network", "Organic"}});
 
     engine::Director* director = engine::Director::getInstance();
     ASSERT_NE(director->getOpenGLView(), nullptr) << "a GL view named QOR is created when there is none";
