@@ -357,6 +357,7 @@ namespace {
 
 TEST(ReceiveKeyListsTest, ClientAndFakeServerAgreeOnEveryKeyList) {
     // Two transcriptions of the same protocol data: a difference is a wire mismatch on one side.
+    srand48(1114);
     for (int n = ReceiveKeyLists::FIRST_LIST; n <= ReceiveKeyLists::LAST_LIST; ++n) {
         const ReceiveKeyList* client = ReceiveKeyLists::get(n);
         const std::vector<std::string_view>& server = devserver::keyList(n);
