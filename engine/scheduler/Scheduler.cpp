@@ -91,7 +91,10 @@ void Scheduler::addTimer(Callback callback, SEL_SCHEDULE selector, const std::st
     const Micros delayUs = std::max<Micros>(0, secondsToMicros(delay));
     if (Timer* existing = findTimer(target, selector, key)) {
         // Re-arming keeps the timer's place in the order and restarts its count.
-        if (!selector) existing->callback = std::move(callback);
+        if (!selector) {
+            _graveyard.push_back(std::move(existing->callback));
+            existing->callback = std::move(callback);
+        }
         existing->interval = intervalUs;
         existing->delay = delayUs;
         existing->repeat = repeat;
@@ -100,6 +103,7 @@ void Scheduler::addTimer(Callback callback, SEL_SCHEDULE selector, const std::st
         existing->firstFireDone = false;
         existing->addedStep = _step;
         ++existing->generation;
+        flushGraveyard();
         return;
     }
     auto timer = std::make_unique<Timer>();
@@ -143,14 +147,16 @@ void Scheduler::removeTimer(Timer* timer) {
         auto& timers = it->second.timers;
         timers.erase(std::remove(timers.begin(), timers.end(), timer), timers.end());
     }
-    // The callback may own captured objects; free them now, unless the timer is running right now.
-    if (_stepDepth == 0) timer->callback = nullptr;
+    // A callback may own captured objects whose destructors call back into the scheduler: it is destroyed
+    // once the bookkeeping is done (and not while it may be running).
+    if (_stepDepth == 0) _graveyard.push_back(std::move(timer->callback));
 }
 
 void Scheduler::unschedule(const std::string& key, Ref* target) {
     if (Timer* timer = findTimer(target, nullptr, key)) {
         removeTimer(timer);
         dropRecordIfEmpty(target);
+        flushGraveyard();
     }
 }
 
@@ -159,6 +165,7 @@ void Scheduler::unschedule(SEL_SCHEDULE selector, Ref* target) {
     if (Timer* timer = findTimer(target, selector, std::string())) {
         removeTimer(timer);
         dropRecordIfEmpty(target);
+        flushGraveyard();
     }
 }
 
@@ -187,14 +194,19 @@ void Scheduler::scheduleUpdateFunction(Callback callback, Ref* target, int prior
     _updates.insert(pos, std::move(entry));
 }
 
+void Scheduler::removeUpdate(UpdateEntry* update) {
+    update->removed = true;
+    _needsCompaction = true;
+    if (_stepDepth == 0) _graveyard.push_back(std::move(update->callback));
+}
+
 void Scheduler::unscheduleUpdate(Ref* target) {
     auto it = _targets.find(target);
     if (it == _targets.end() || !it->second.update) return;
-    it->second.update->removed = true;
-    if (_stepDepth == 0) it->second.update->callback = nullptr;
+    removeUpdate(it->second.update);
     it->second.update = nullptr;
-    _needsCompaction = true;
     dropRecordIfEmpty(target);
+    flushGraveyard();
 }
 
 bool Scheduler::isUpdateScheduled(const Ref* target) const {
@@ -205,25 +217,23 @@ bool Scheduler::isUpdateScheduled(const Ref* target) const {
 void Scheduler::unscheduleAllForTarget(Ref* target) {
     auto it = _targets.find(target);
     if (it == _targets.end()) return;
-    std::vector<Timer*> timers = it->second.timers;
-    for (Timer* timer : timers)
-        removeTimer(timer);
-    if (it->second.update) {
-        it->second.update->removed = true;
-        if (_stepDepth == 0) it->second.update->callback = nullptr;
-    }
+    const TargetRecord rec = std::move(it->second);
     _targets.erase(it);
-    _needsCompaction = true;
+    for (Timer* timer : rec.timers)
+        removeTimer(timer);
+    if (rec.update) removeUpdate(rec.update);
+    flushGraveyard();
 }
 
 void Scheduler::unscheduleAll() {
     for (auto& timer : _timers)
-        timer->removed = true;
-    for (auto& update : _updates)
-        update->removed = true;
+        removeTimer(timer.get());
+    for (auto& update : _updates) {
+        if (!update->removed) removeUpdate(update.get());
+    }
     _targets.clear();
-    _needsCompaction = true;
     if (_stepDepth == 0) compact();
+    flushGraveyard();
 }
 
 void Scheduler::pauseTarget(Ref* target) {
@@ -302,12 +312,26 @@ void Scheduler::fire(Timer& timer, Micros dt) {
     target->release();
 }
 
+void Scheduler::flushGraveyard() {
+    while (_stepDepth == 0 && !_graveyard.empty()) {
+        std::vector<Callback> dead;
+        dead.swap(_graveyard);  // destroyed here; what their destructors remove lands in a fresh graveyard
+    }
+}
+
 void Scheduler::compact() {
+    for (auto& timer : _timers) {
+        if (timer->removed && timer->callback) _graveyard.push_back(std::move(timer->callback));
+    }
+    for (auto& update : _updates) {
+        if (update->removed && update->callback) _graveyard.push_back(std::move(update->callback));
+    }
     _timers.erase(std::remove_if(_timers.begin(), _timers.end(), [](const auto& t) { return t->removed; }),
                   _timers.end());
     _updates.erase(std::remove_if(_updates.begin(), _updates.end(), [](const auto& u) { return u->removed; }),
                    _updates.end());
     _needsCompaction = false;
+    flushGraveyard();
 }
 
 }  // namespace engine

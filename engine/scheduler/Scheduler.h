@@ -82,12 +82,15 @@ private:
     TargetRecord& record(Ref* target, bool paused);
     void dropRecordIfEmpty(Ref* target);
     void fire(Timer& timer, Micros dt);
+    void removeUpdate(UpdateEntry* update);
     void compact();
+    void flushGraveyard();
     static void onRefDestroyed(Ref* target);
 
     std::vector<std::unique_ptr<Timer>> _timers;         // in scheduling order
     std::vector<std::unique_ptr<UpdateEntry>> _updates;  // by (priority, scheduling order)
     std::unordered_map<const Ref*, TargetRecord> _targets;
+    std::vector<Callback> _graveyard;  // callbacks of removed entries, destroyed after the bookkeeping
     ActionManager* _actionManager = nullptr;
     std::uint64_t _step = 0;
     std::uint64_t _sequence = 0;

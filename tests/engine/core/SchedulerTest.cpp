@@ -216,4 +216,29 @@ TEST_F(SchedulerTest, CleanupDropsTimersForGoodAndADeadRefTargetIsNeverCalled) {
     EXPECT_EQ(calls, 1) << "a destroyed target's timers should go with it";
 }
 
+// Holds a reference for as long as the callback that owns it lives.
+struct Holder {
+    explicit Holder(Ref* r) : ref(r) { ref->retain(); }
+    Holder(const Holder& other) : ref(other.ref) { ref->retain(); }
+    Holder& operator=(const Holder&) = delete;
+    ~Holder() { ref->release(); }
+    Ref* ref;
+};
+
+TEST_F(SchedulerTest, ATargetKeptAliveOnlyByItsOwnTimerCanBeUnscheduled) {
+    struct Plain : Ref {};
+    Scheduler* scheduler = director()->getScheduler();
+    auto* target = new Plain();
+    scheduler->schedule([holder = Holder(target)](float) {}, target, 0, false, "owner");
+    scheduler->schedule([](float) {}, target, 0, false, "other");
+    scheduler->scheduleUpdateFunction([](float) {}, target, 0, false);
+    target->release();  // the first timer's callback now holds the only reference
+    const std::size_t live = Ref::liveCount();
+    scheduler->unscheduleAllForTarget(target);
+    if (live > 0) EXPECT_EQ(Ref::liveCount(), live - 1) << "dropping the callback should destroy the target";
+    EXPECT_EQ(scheduler->timerCount(), 0u)
+        << "the target's death unschedules it again from inside the first removal; nothing may be left";
+    tickFrames(1);
+}
+
 }  // namespace
