@@ -235,7 +235,9 @@ TEST_F(SchedulerTest, ATargetKeptAliveOnlyByItsOwnTimerCanBeUnscheduled) {
     target->release();  // the first timer's callback now holds the only reference
     const std::size_t live = Ref::liveCount();
     scheduler->unscheduleAllForTarget(target);
-    if (live > 0) EXPECT_EQ(Ref::liveCount(), live - 1) << "dropping the callback should destroy the target";
+    if (live > 0) {  // the count is kept only in builds with assertions
+        EXPECT_EQ(Ref::liveCount(), live - 1) << "dropping the callback should destroy the target";
+    }
     EXPECT_EQ(scheduler->timerCount(), 0u)
         << "the target's death unschedules it again from inside the first removal; nothing may be left";
     tickFrames(1);
