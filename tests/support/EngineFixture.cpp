@@ -140,9 +140,10 @@ std::string TempDir::file(const std::string& relative) const {
 // --- EngineFixture
 
 void EngineFixture::SetUp() {
-    engine::Director::destroyInstance();
+    // Queued tasks may hold nodes, which need the director's parts to die; so the queue goes first.
     engine::MainThread::clear();
     engine::AutoreleasePool::drain();
+    engine::Director::destroyInstance();
     engine::Clock::useVirtual(kVirtualStart);
     engine::Clock::setUtcOffset(0);
     srand48(kDefaultSeed);
@@ -151,8 +152,9 @@ void EngineFixture::SetUp() {
 }
 
 void EngineFixture::TearDown() {
-    engine::Director::destroyInstance();
     engine::MainThread::clear();
+    engine::AutoreleasePool::drain();
+    engine::Director::destroyInstance();
     engine::AutoreleasePool::drain();
     engine::Clock::useSystem();
     _tempDir.reset();

@@ -8,9 +8,9 @@
 //       tap(find("Layer/Button_ok"));  // press and release at the node's centre
 //   }
 //
-// SetUp destroys any previous director, clears the main-thread queue, drains the pool, installs the virtual
-// clock at kVirtualStart and seeds srand48. TearDown destroys the director and fails the test when live
-// Ref objects remain beyond the count taken at SetUp (set checkLeaks = false to skip that).
+// SetUp clears the main-thread queue, drains the pool, destroys any previous director, installs the virtual
+// clock at kVirtualStart and seeds srand48. TearDown does the same clearing, destroys the director and fails
+// the test when live Ref objects remain beyond the count taken at SetUp (set checkLeaks = false to skip).
 #pragma once
 
 #include <gtest/gtest.h>

@@ -2,6 +2,7 @@
 // stop/start animation, pause, end, and the live count after a screen closes.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 
 #include "engine/actions/ActionInstant.h"
@@ -184,6 +185,15 @@ TEST_F(DirectorTest, ClosingAScreenBringsTheLiveCountBackToItsBaseline) {
     screen->removeFromParent();
     tickFrames(1);
     expectLiveCountAt(baseline, "after the screen closed and a frame drained");
+}
+
+TEST_F(DirectorTest, ATaskStillQueuedAtTheEndOfATestMayHoldANode) {
+    runScene(Scene::create());
+    Node* node = Node::create();
+    runningScene()->addChild(node);
+    std::shared_ptr<Node> holder(node, [](Node* n) { n->release(); });
+    node->retain();
+    MainThread::post([holder] {});  // never delivered: the fixture drops it before the director goes
 }
 
 }  // namespace
