@@ -37,8 +37,10 @@ Director::Director()
 }
 
 Director::~Director() {
-    // Nodes reach the director's parts while they are destroyed, so the parts go last.
+    // Nodes reach the director's parts while they are destroyed, so the parts go last; queued tasks (which
+    // may hold nodes) go first, since no frame will deliver them now.
     g_director = this;
+    MainThread::clear();
     for (auto& hook : _destroyHooks)
         hook();
     _destroyHooks.clear();
