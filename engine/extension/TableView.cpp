@@ -83,39 +83,6 @@ void TableView::updateCellAtIndex(long idx) {
     addCellIfNecessary(cell);
 }
 
-void TableView::insertCellAtIndex(long idx) {
-    if (idx < 0 || idx >= cellCount()) return;
-    for (TableViewCell* cell : _cellsUsed) {
-        if (cell->getIdx() >= idx) setIndexForCell(cell->getIdx() + 1, cell);
-    }
-    std::set<long> shifted;
-    for (long i : _indices)
-        shifted.insert(i >= idx ? i + 1 : i);
-    _indices.swap(shifted);
-    updateCellPositions();
-    updateContentSize();
-    updateCellAtIndex(idx);
-    for (TableViewCell* cell : _cellsUsed)
-        setIndexForCell(cell->getIdx(), cell);
-}
-
-void TableView::removeCellAtIndex(long idx) {
-    if (idx < 0 || idx >= cellCount() + 1) return;
-    TableViewCell* cell = cellAtIndex(idx);
-    if (cell) moveCellOutOfSight(cell);
-    std::set<long> shifted;
-    for (long i : _indices)
-        shifted.insert(i > idx ? i - 1 : i);
-    _indices.swap(shifted);
-    for (TableViewCell* used : _cellsUsed) {
-        if (used->getIdx() > idx) used->setIdx(used->getIdx() - 1);
-    }
-    updateCellPositions();
-    updateContentSize();
-    for (TableViewCell* used : _cellsUsed)
-        setIndexForCell(used->getIdx(), used);
-}
-
 void TableView::updateCellPositions() {
     const long n = cellCount();
     _cellsPositions.assign(std::size_t(n) + 1, 0.0f);

@@ -65,8 +65,6 @@ public:
     // The cell in use with that index, or null.
     TableViewCell* cellAtIndex(long idx) const;
     void updateCellAtIndex(long idx);
-    void insertCellAtIndex(long idx);
-    void removeCellAtIndex(long idx);
 
     void scrollViewDidScroll(ScrollView* view) override;
     void scrollViewDidZoom(ScrollView*) override {}
