@@ -1,11 +1,16 @@
 #include "engine/sprite/ParticleSystemQuad.h"
 
+#include <cmath>
 #include <new>
 
 #include "engine/render/Factory.h"
 #include "engine/system/FileUtils.h"
 
 namespace engine {
+
+namespace {
+constexpr double kMicrosPerSecond = 1e6;
+}
 
 ParticleSystemQuad* ParticleSystemQuad::create(const std::string& plist) {
     return finishCreate(new (std::nothrow) ParticleSystemQuad(),
@@ -32,7 +37,7 @@ bool ParticleSystemQuad::initWithFile(const std::string& plist) {
 void ParticleSystemQuad::resetSystem() {
     _active = true;
     _stopRequested = false;
-    _elapsed = 0;
+    _elapsedMicros = 0;
 }
 
 void ParticleSystemQuad::onEnter() {
@@ -42,8 +47,9 @@ void ParticleSystemQuad::onEnter() {
 
 void ParticleSystemQuad::update(float dt) {
     if (!_active) return;
-    _elapsed += dt;
-    const bool finished = _duration >= 0 && _elapsed >= _duration;
+    _elapsedMicros += std::llround(double(dt) * kMicrosPerSecond);
+    const bool finished =
+        _duration >= 0 && _elapsedMicros >= std::llround(double(_duration) * kMicrosPerSecond);
     if (!_stopRequested && !finished) return;
     _active = false;
     if (_autoRemoveOnFinish && _parent) removeFromParentAndCleanup(true);

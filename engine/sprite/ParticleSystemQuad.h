@@ -37,7 +37,8 @@ protected:
 
     std::string _file;
     float _duration = DURATION_INFINITY;
-    double _elapsed = 0;
+    // Microseconds, so that frame times add up exactly.
+    long long _elapsedMicros = 0;
     bool _active = true;
     bool _stopRequested = false;
     bool _autoRemoveOnFinish = false;

@@ -17,6 +17,7 @@
 #include "engine/render/TextureCache.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
+#include "engine/sprite/ParticleSystemQuad.h"
 #include "engine/sprite/Sprite.h"
 #include "engine/sprite/SpriteFrame.h"
 #include "engine/sprite/SpriteFrameCache.h"
@@ -291,6 +292,39 @@ TEST_F(RenderTest, CaptureWritesTheSceneAsPngAndReportsItsPath) {
     EXPECT_EQ(at(12, 22), kBlue) << "the sprite's lower-left quarter";
     EXPECT_EQ(at(12, 27), kRed) << "the sprite's upper-left quarter";
     EXPECT_EQ(at(17, 27), kGreen) << "the sprite's upper-right quarter";
+}
+
+}  // namespace
+
+namespace {
+
+class ParticleTest : public qor::test::UiFixture {};
+
+TEST_F(ParticleTest, HeadlessSystemEndsAfterItsDurationAndRemovesItself) {
+    EXPECT_EQ(engine::ParticleSystemQuad::create("none.plist"), nullptr) << "a missing file gives null";
+    EXPECT_EQ(engine::ParticleSystemQuad::create("hit.png"), nullptr)
+        << "a file that is not a dictionary gives null";
+    engine::Scene* scene = engine::Scene::create();
+    engine::ParticleSystemQuad* burst = engine::ParticleSystemQuad::create("burst.plist");
+    ASSERT_NE(burst, nullptr);
+    EXPECT_FLOAT_EQ(burst->getDuration(), 0.1f);
+    burst->setAutoRemoveOnFinish(true);
+    scene->addChild(burst);
+    engine::ParticleSystemQuad* forever = engine::ParticleSystemQuad::create("burst.plist");
+    forever->setDuration(engine::ParticleSystemQuad::DURATION_INFINITY);
+    scene->addChild(forever);
+    runScene(scene);
+
+    tick(0.05);
+    EXPECT_TRUE(burst->isActive());
+    tick(0.05);
+    EXPECT_EQ(burst->getParent(), nullptr)
+        << "a 0.1 s system with auto-remove leaves its parent when it ends";
+    EXPECT_TRUE(forever->isActive()) << "a duration of −1 runs until stopped";
+    forever->stopSystem();
+    tickFrames(1);
+    EXPECT_FALSE(forever->isActive()) << "stopSystem takes effect at the next update";
+    EXPECT_EQ(forever->getParent(), scene) << "without auto-remove it stays";
 }
 
 }  // namespace
