@@ -1,6 +1,5 @@
 #include "engine/base/AutoreleasePool.h"
 
-#include <algorithm>
 #include <vector>
 
 #include "engine/base/Ref.h"
@@ -31,11 +30,6 @@ void AutoreleasePool::drain() {
 
 std::size_t AutoreleasePool::pendingCount() {
     return pending().size();
-}
-
-bool AutoreleasePool::contains(const Ref* object) {
-    const auto& entries = pending();
-    return std::find(entries.begin(), entries.end(), object) != entries.end();
 }
 
 }  // namespace engine

@@ -15,8 +15,6 @@ public:
     // the drain, until the pool is empty.
     static void drain();
     static std::size_t pendingCount();
-    // True when the object has at least one pending release.
-    static bool contains(const Ref* object);
 };
 
 }  // namespace engine

@@ -65,10 +65,4 @@ void Data::clear() {
     _size = 0;
 }
 
-unsigned char* Data::takeBuffer(std::size_t* size) {
-    if (size) *size = _size;
-    _size = 0;
-    return std::exchange(_bytes, nullptr);
-}
-
 }  // namespace engine

@@ -24,8 +24,6 @@ public:
     std::size_t getSize() const { return _size; }
     bool isNull() const { return _bytes == nullptr || _size == 0; }
     void clear();
-    // Gives the buffer to the caller (free it with free()) and leaves this empty.
-    unsigned char* takeBuffer(std::size_t* size = nullptr);
 
     static const Data Null;
 

@@ -19,7 +19,6 @@ public:
     // Out of range: nothing.
     void switchTo(int index);
     int getEnabledLayerIndex() const { return _enabledLayer; }
-    std::size_t getLayerCount() const { return _layers.size(); }
 
 protected:
     bool initWithArray(const Vector<Layer*>& layers);
