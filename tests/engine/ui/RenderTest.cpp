@@ -309,6 +309,7 @@ TEST_F(ParticleTest, HeadlessSystemEndsAfterItsDurationAndRemovesItself) {
     ASSERT_NE(burst, nullptr);
     EXPECT_FLOAT_EQ(burst->getDuration(), 0.1f);
     burst->setAutoRemoveOnFinish(true);
+    burst->retain();  // kept to be looked at after it removes itself
     scene->addChild(burst);
     engine::ParticleSystemQuad* forever = engine::ParticleSystemQuad::create("burst.plist");
     forever->setDuration(engine::ParticleSystemQuad::DURATION_INFINITY);
@@ -325,6 +326,7 @@ TEST_F(ParticleTest, HeadlessSystemEndsAfterItsDurationAndRemovesItself) {
     tickFrames(1);
     EXPECT_FALSE(forever->isActive()) << "stopSystem takes effect at the next update";
     EXPECT_EQ(forever->getParent(), scene) << "without auto-remove it stays";
+    burst->release();
 }
 
 }  // namespace
