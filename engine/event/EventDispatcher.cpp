@@ -8,6 +8,7 @@
 #include "engine/scene/Director.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Scene.h"
+#include "engine/scheduler/Scheduler.h"
 
 namespace engine {
 
@@ -60,6 +61,8 @@ void EventDispatcher::addEventListenerWithSceneGraphPriority(EventListener* list
     listener->_node = node;
     listener->_fixedPriority = 0;
     addListener(listener);
+    // A node paused on its own (it pauses its timers with its listeners) keeps a new listener paused too.
+    listener->_paused = Director::getInstance()->getScheduler()->isTargetPaused(node);
 }
 
 void EventDispatcher::addEventListenerWithFixedPriority(EventListener* listener, int priority) {

@@ -215,6 +215,7 @@ TEST_F(EventDispatcherTest, PausedAndOffStageNodesAndDisabledListenersGetNothing
     runScene(Scene::create());
     Node* paused = nodeWithListener(runningScene(), "paused", 3);
     paused->pause();
+    dispatcher()->addEventListenerWithSceneGraphPriority(touchListener("pausedLater", true, false), paused);
     Node* offStage = Node::create();
     offStage->retain();
     dispatcher()->addEventListenerWithSceneGraphPriority(touchListener("offStage", true, false), offStage);
