@@ -1,0 +1,136 @@
+#include "ui/ErrorPopup.h"
+
+#include <new>
+
+#include "engine/event/EventDispatcher.h"
+#include "engine/event/EventListenerTouch.h"
+#include "engine/render/Texture2D.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/LayerColor.h"
+#include "engine/sprite/Sprite.h"
+#include "engine/sprite/SpriteFrameCache.h"
+#include "engine/studio/LayoutLoader.h"
+#include "engine/ui/ImageView.h"
+#include "engine/ui/Layout.h"
+#include "engine/ui/Text.h"
+#include "ui/LocalizationUtil.h"
+
+namespace {
+
+constexpr std::uint8_t DIM_OPACITY = 40;
+
+// Layout pictures are drawn pixel for pixel, without smoothing.
+void setSpritesAliased(engine::Node* node) {
+    engine::Node* renderer = node;
+    if (auto* widget = dynamic_cast<engine::ui::Widget*>(node)) renderer = widget->getVirtualRenderer();
+    if (auto* sprite = dynamic_cast<engine::Sprite*>(renderer)) {
+        if (engine::Texture2D* texture = sprite->getTexture()) texture->setAliasTexParameters();
+    }
+    for (engine::Node* child : node->getChildren())
+        setSpritesAliased(child);
+}
+
+// Depth first, the node itself before its children.
+engine::Node* seekNodeByName(engine::Node* node, const std::string& name) {
+    if (node->getName() == name) return node;
+    for (engine::Node* child : node->getChildren()) {
+        if (engine::Node* found = seekNodeByName(child, name)) return found;
+    }
+    return nullptr;
+}
+
+// A layer of the visible size placed so that it covers the screen from the popup's origin, which sits
+// at the screen's centre.
+engine::LayerColor* createScreenLayer(std::uint8_t opacity, const engine::Size& visible) {
+    engine::LayerColor* layer =
+        engine::LayerColor::create(engine::Color4B(0, 0, 0, opacity), visible.width, visible.height);
+    if (!layer) return nullptr;
+    layer->setIgnoreAnchorPointForPosition(false);
+    layer->setAnchorPoint(engine::Vec2::ANCHOR_BOTTOM_LEFT);
+    layer->setPosition(engine::Vec2(-visible.width / 2, -visible.height / 2));
+    return layer;
+}
+
+}  // namespace
+
+ErrorPopup* ErrorPopup::create() {
+    auto* popup = new (std::nothrow) ErrorPopup();
+    if (popup && popup->init()) {
+        popup->autorelease();
+        return popup;
+    }
+    delete popup;
+    return nullptr;
+}
+
+bool ErrorPopup::init() {
+    if (!Layer::init()) return false;
+    engine::Director* director = engine::Director::getInstance();
+    const engine::Size visible = director->getVisibleSize();
+
+    engine::LayerColor* dim = createScreenLayer(DIM_OPACITY, visible);
+    if (!dim) return false;
+    addChild(dim);
+
+    m_callback = nullptr;
+    // A missing layout or node leaves that part out; the popup still blocks and acts on taps.
+    if (engine::Node* layout = engine::studio::LayoutLoader::createNode(LAYOUT_FILE)) {
+        m_titleImage = dynamic_cast<engine::ui::ImageView*>(seekNodeByName(layout, "Image_title"));
+        m_messageText = dynamic_cast<engine::ui::Text*>(seekNodeByName(layout, "Text_message"));
+        layout->setContentSize(visible);
+        engine::ui::Helper::doLayout(layout);
+        setSpritesAliased(layout);
+        addChild(layout);
+    }
+
+    auto* swallow = engine::EventListenerTouchOneByOne::create();
+    swallow->setSwallowTouches(true);
+    swallow->onTouchBegan = [](engine::Touch*, engine::Event*) { return true; };
+    getEventDispatcher()->addEventListenerWithSceneGraphPriority(swallow, this);
+    setPosition(engine::Vec2(visible.width / 2, visible.height / 2));
+    setAnchorPoint(engine::Vec2::ANCHOR_MIDDLE);
+
+    engine::LayerColor* touchLayer = createScreenLayer(0, visible);
+    if (!touchLayer) return false;
+    auto* tap = engine::EventListenerTouchOneByOne::create();
+    tap->setSwallowTouches(true);
+    tap->onTouchBegan = [](engine::Touch*, engine::Event*) { return true; };
+    tap->onTouchEnded = [this](engine::Touch*, engine::Event*) { runCallback(); };
+    getEventDispatcher()->addEventListenerWithSceneGraphPriority(tap, touchLayer);
+    addChild(touchLayer);
+    return true;
+}
+
+void ErrorPopup::setTitleImage(const std::string& imageName, const std::string& plistName) {
+    if (!m_titleImage) return;
+    engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile(plistName);
+    m_titleImage->loadTexture(imageName, engine::ui::Widget::TextureResType::PLIST);
+    m_titleImage->setContentSize(m_titleImage->getVirtualRendererSize());
+}
+
+void ErrorPopup::setMessage(const std::string& text) {
+    if (m_messageText) m_messageText->setString(text);
+}
+
+void ErrorPopup::setMessageFromKey(const std::string& key) {
+    if (m_messageText) m_messageText->setString(LocalizationUtil::getInstance()->getStringForKey(key));
+}
+
+void ErrorPopup::setMessageHAlignment(engine::TextHAlignment alignment) {
+    if (m_messageText) m_messageText->setTextHorizontalAlignment(alignment);
+}
+
+void ErrorPopup::setMessageVAlignment(engine::TextVAlignment alignment) {
+    if (m_messageText) m_messageText->setTextVerticalAlignment(alignment);
+}
+
+void ErrorPopup::setCallback(std::function<void()> callback) {
+    m_callback = std::move(callback);
+}
+
+void ErrorPopup::runCallback() {
+    if (!m_callback) return;
+    // The action may remove this popup or replace its own action: run a copy and touch nothing after.
+    const std::function<void()> action = m_callback;
+    action();
+}
