@@ -72,8 +72,11 @@ public:
     bool isNodeVisible(Node* node) const;
     // The view's rectangle in world space.
     Rect getViewRect() const;
+    // The container and its children (the view itself keeps running).
     void pause(Ref* sender);
     void resume(Ref* sender);
+    using Layer::pause;
+    using Layer::resume;
     const std::vector<Touch*>& getTouches() const { return _touches; }
 
     virtual bool onTouchBegan(Touch* touch, Event* event) override;
