@@ -1,12 +1,16 @@
 #include "data/DataManager.h"
 
+#include "data/SettingParamData.h"
 #include "manager/GameManager.h"
 #include "network/ReceiveData.h"
 #include "network/ServerAPI.h"
 
 // An id without a loader reaches only the listeners of the reply.
-void DataManager::GetMasterData(int apiId, ReceiveData*) {
+void DataManager::GetMasterData(int apiId, ReceiveData* reply) {
     switch (apiId) {
+        case API_MASTER_SETTING_PARAM:
+            SettingParamData::getInstance()->loadData(reply);
+            break;
         default:
             break;
     }
@@ -27,7 +31,9 @@ void DataManager::setCheckString(ReceiveData* reply) {
     GameManager::getInstance()->setNGString(record && record->value[0] >= 1);
 }
 
-void DataManager::DestoryMasterData() {}
+void DataManager::DestoryMasterData() {
+    SettingParamData::purge();
+}
 
 void DataManager::DestoryUserData() {}
 
