@@ -34,12 +34,17 @@ void readFromMemory(png_structp png, png_bytep out, png_size_t length) {
 
 void quietWarning(png_structp, png_const_charp) {}
 
+// Corrupt data is an expected input (downloads): refuse it without printing.
+[[noreturn]] void quietError(png_structp png, png_const_charp) {
+    png_longjmp(png, 1);
+}
+
 // Kept free of objects with destructors between setjmp and the last libpng call, so a longjmp out of
 // libpng skips nothing that must run.
 bool decodePng(const unsigned char* data, std::size_t size, std::vector<unsigned char>& pixels,
                std::vector<png_bytep>& rows, int& outWidth, int& outHeight) {
     if (size < kPngSignatureSize || png_sig_cmp(data, 0, kPngSignatureSize) != 0) return false;
-    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, quietWarning);
+    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, quietError, quietWarning);
     if (!png) return false;
     png_infop info = png_create_info_struct(png);
     if (!info) {
@@ -88,7 +93,7 @@ bool decodePng(const unsigned char* data, std::size_t size, std::vector<unsigned
 
 bool encodePng(std::FILE* file, const unsigned char* pixels, int width, int height,
                std::vector<png_bytep>& rows) {
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, quietWarning);
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, quietError, quietWarning);
     if (!png) return false;
     png_infop info = png_create_info_struct(png);
     if (!info) {

@@ -153,3 +153,75 @@ TEST_F(TableViewTest, DelegateOrderForTapsAndDrags) {
 }
 
 }  // namespace
+
+namespace {
+
+class ExtensionScrollTest : public qor::test::UiFixture {
+protected:
+    // A horizontal 200 × 100 view at (100, 100) over a 1000 × 100 container.
+    engine::extension::ScrollView* build() {
+        engine::Scene* scene = engine::Scene::create();
+        auto* view = engine::extension::ScrollView::create(engine::Size(200, 100));
+        view->setDirection(engine::extension::ScrollView::Direction::HORIZONTAL);
+        view->setContentSize(engine::Size(1000, 100));
+        view->setPosition(Vec2(100, 100));
+        scene->addChild(view);
+        runScene(scene);
+        return view;
+    }
+};
+
+TEST_F(ExtensionScrollTest, DragDeceleratesAndSettlesWithinBounds) {
+    auto* view = build();
+    EXPECT_EQ(view->getContentSize(), engine::Size(1000, 100)) << "the content size is the container's";
+    EXPECT_EQ(view->getViewSize(), engine::Size(200, 100));
+    EXPECT_EQ(view->minContainerOffset(), Vec2(-800, 0));
+
+    press(Vec2(250, 150));
+    move(Vec2(249, 190));
+    EXPECT_FALSE(view->isTouchMoved()) << "a mostly vertical move never counts in a horizontal view";
+    move(Vec2(230, 150));
+    move(Vec2(200, 150));
+    EXPECT_TRUE(view->isTouchMoved());
+    const float released = view->getContentOffset().x;
+    EXPECT_LT(released, 0) << "dragging left moves the container left";
+    EXPECT_EQ(view->getContentOffset().y, 0) << "only the view's direction moves";
+    release(Vec2(200, 150));
+    tickFrames(1);
+    EXPECT_LT(view->getContentOffset().x, released) << "after release the view decelerates on its own";
+    tick(3.0);
+    const float settled = view->getContentOffset().x;
+    EXPECT_GE(settled, -800);
+    EXPECT_LE(settled, 0);
+    tick(0.5);
+    EXPECT_EQ(view->getContentOffset().x, settled) << "the deceleration ends";
+
+    // Dragging right past the start overshoots, then relocates back to 0.
+    view->setContentOffset(Vec2(-50, 0));
+    press(Vec2(150, 150));
+    EXPECT_TRUE(view->isDragging());
+    for (int x = 160; x <= 450; x += 10)
+        move(Vec2(float(x), 150));
+    EXPECT_GT(view->getContentOffset().x, 0) << "a bounceable view follows the finger past its start";
+    EXPECT_LT(view->getContentOffset().x, 240) << "but slowed down beyond its range";
+    release(Vec2(450, 150));
+    tick(3.0);
+    EXPECT_EQ(view->getContentOffset().x, 0) << "a bounceable view comes back within its range";
+}
+
+TEST_F(ExtensionScrollTest, ZoomKeepsTheViewCentreAndClamps) {
+    auto* view = build();
+    view->setMinScale(0.5f);
+    view->setMaxScale(2.0f);
+    view->setContentOffset(Vec2(-300, 0));
+    // The content point under the view centre: x = 300 + 100 = 400.
+    view->setZoomScale(2.0f);
+    EXPECT_FLOAT_EQ(view->getZoomScale(), 2.0f);
+    EXPECT_FLOAT_EQ(view->getContentOffset().x, -700)
+        << "content x 400 stays under the centre: 100 − 400 × 2";
+    view->setZoomScale(5.0f);
+    EXPECT_FLOAT_EQ(view->getZoomScale(), 2.0f) << "the scale is clamped to the maximum";
+    EXPECT_TRUE(view->isNodeVisible(view->getContainer()));
+}
+
+}  // namespace
