@@ -6,11 +6,13 @@
 #include <memory>
 #include <vector>
 
-#include "engine/base/Ref.h"
+#include "engine/base/MainThread.h"
 #include "engine/render/Image.h"
+#include "engine/render/RasterRenderer.h"
 #include "engine/render/RasterState.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/Director.h"
+#include "engine/scene/Scene.h"
 #include "engine/system/FileUtils.h"
 
 namespace engine {
@@ -48,23 +50,19 @@ void finishCapture(PendingCapture* capture) {
         image.initWithRawData(topFirst.data(), width, height) && image.saveToFile(capture->path);
     auto callback = std::move(capture->callback);
     auto path = capture->path;
+    // This runs inside the capture's own command, so the capture is let go of later, on the main-thread
+    // queue, never while its command executes.
     auto& captures = pendingCaptures();
-    captures.erase(
-        std::remove_if(captures.begin(), captures.end(),
-                       [capture](const std::unique_ptr<PendingCapture>& c) { return c.get() == capture; }),
-        captures.end());
+    auto it =
+        std::find_if(captures.begin(), captures.end(),
+                     [capture](const std::unique_ptr<PendingCapture>& c) { return c.get() == capture; });
+    if (it != captures.end()) {
+        std::shared_ptr<PendingCapture> done(std::move(*it));
+        captures.erase(it);
+        MainThread::post([done] {});
+    }
     if (callback) callback(saved, path);
 }
-
-// Finishes its capture when the frame's autorelease pool drains it, after the frame's render.
-class CaptureFinisher : public Ref {
-public:
-    explicit CaptureFinisher(PendingCapture* capture) : _capture(capture) {}
-    ~CaptureFinisher() override { finishCapture(_capture); }
-
-private:
-    PendingCapture* _capture;
-};
 
 }  // namespace
 
@@ -87,8 +85,15 @@ void captureScreen(std::function<void(bool, const std::string&)> callback, const
         raw->screen.target.clear(Color4B(0, 0, 0, 255));
         const float scale = director->getContentScaleFactor();
         raw->screen.worldToPixels = AffineTransform::scale(scale, scale);
-        raster::setScreenTarget(&raw->screen);
-        (new CaptureFinisher(raw))->autorelease();
+        // The scene is drawn again through a renderer of our own, so colour layers are rasterised too
+        // and the picture is complete before the frame's own queue goes on.
+        if (Scene* scene = director->getRunningScene()) {
+            raster::setScreenTarget(&raw->screen);
+            RasterRenderer renderer;
+            scene->visit(&renderer, AffineTransform::IDENTITY, 0);
+            renderer.render();
+        }
+        finishCapture(raw);
     };
     pendingCaptures().push_back(std::move(capture));
     Director::getInstance()->getRenderer()->addCommand(&raw->begin);

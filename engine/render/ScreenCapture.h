@@ -8,8 +8,8 @@
 namespace engine {
 
 // At the next render of the frame loop the running scene is drawn into a window-size buffer cleared to
-// opaque black; when that frame ends the picture is written as an RGBA PNG to filename (a relative name
-// goes under the writable path) and callback gets (success, full path).
+// opaque black and written as an RGBA PNG to filename (a relative name goes under the writable path);
+// then, still in that render, callback gets (success, full path).
 void captureScreen(std::function<void(bool, const std::string&)> callback, const std::string& filename);
 
 }  // namespace engine

@@ -16,6 +16,7 @@
 #include "engine/render/Texture2D.h"
 #include "engine/render/TextureCache.h"
 #include "engine/scene/Director.h"
+#include "engine/scene/LayerColor.h"
 #include "engine/scene/Scene.h"
 #include "engine/sprite/ParticleSystemQuad.h"
 #include "engine/sprite/Sprite.h"
@@ -262,6 +263,9 @@ TEST_F(RenderTest, CaptureWritesTheSceneAsPngAndReportsItsPath) {
     sprite->setPosition(Vec2(10, 20));
     sprite->setScale(5);
     scene->addChild(sprite);
+    engine::LayerColor* layer = engine::LayerColor::create(engine::Color4B(0, 255, 0, 128), 20, 10);
+    layer->setPosition(Vec2(100, 200));
+    scene->addChild(layer);
     runScene(scene);
 
     bool called = false, success = false;
@@ -292,6 +296,9 @@ TEST_F(RenderTest, CaptureWritesTheSceneAsPngAndReportsItsPath) {
     EXPECT_EQ(at(12, 22), kBlue) << "the sprite's lower-left quarter";
     EXPECT_EQ(at(12, 27), kRed) << "the sprite's upper-left quarter";
     EXPECT_EQ(at(17, 27), kGreen) << "the sprite's upper-right quarter";
+    // Alpha blends with the same factors: 128 × 128/255 + 255 × (1 − 128/255) = 191.
+    EXPECT_EQ(at(105, 205), (Pixel{0, 128, 0, 191})) << "a half-transparent green colour layer over black";
+    EXPECT_EQ(at(125, 205), (Pixel{0, 0, 0, 255})) << "beside the layer";
 }
 
 }  // namespace
