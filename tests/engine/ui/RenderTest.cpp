@@ -90,6 +90,7 @@ TEST_F(RenderTest, ImagesDecodeToRgbaAndCorruptDataIsRefused) {
     engine::Image broken;
     EXPECT_FALSE(broken.initWithImageFile("broken.png")) << "a truncated PNG must be refused, not half-read";
     EXPECT_FALSE(broken.initWithImageFile("missing.png"));
+    EXPECT_FALSE(broken.initWithImageFile("huge.png")) << "a side above 8192 pixels is refused";
     const unsigned char notPng[] = "GIF89a....";
     EXPECT_FALSE(broken.initWithImageData(notPng, sizeof notPng)) << "only PNG is read";
     EXPECT_EQ(engine::Director::getInstance()->getTextureCache()->addImage("broken.png"), nullptr);

@@ -5,12 +5,14 @@
 #include <string>
 #include <vector>
 
+#include "engine/label/Label.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/EditBox.h"
 #include "engine/ui/Layout.h"
 #include "engine/ui/ListView.h"
 #include "engine/ui/ScrollView.h"
+#include "engine/ui/Text.h"
 #include "tests/engine/ui/UiFixture.h"
 
 namespace {
@@ -256,6 +258,38 @@ TEST_F(WidgetTest, EditBoxTypingNotifiesItsDelegate) {
                                                       "changed a\xE3\x81\x82", "end", "return"}))
         << "a tap begins editing; typing stops at 3 code points; return follows the end";
     box->setDelegate(nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+class ButtonPictureTest : public qor::test::UiFixture {};
+
+TEST_F(ButtonPictureTest, ShownPictureFollowsStateAndFallsBackToNormal) {
+    auto* button = engine::ui::Button::create("quad.png", "hit.png", "");
+    ASSERT_NE(button, nullptr);
+    EXPECT_EQ(button->getContentSize(), engine::Size(2, 2))
+        << "an adapting button takes its normal picture's size";
+    EXPECT_EQ(button->getShownRenderer(), button->getRendererNormal());
+    button->setHighlighted(true);
+    EXPECT_EQ(button->getShownRenderer(), button->getRendererClicked())
+        << "pressed shows the pressed picture";
+    button->setBright(false);
+    EXPECT_EQ(button->getShownRenderer(), button->getRendererNormal())
+        << "not bright without a disabled picture falls back to normal";
+    button->loadTextureDisabled("hit.png");
+    EXPECT_EQ(button->getShownRenderer(), button->getRendererDisabled());
+    button->setTitleText("Go");
+    EXPECT_EQ(button->getTitleRenderer()->getPosition(), Vec2(1, 1)) << "the title sits at the centre";
+
+    auto* text = engine::ui::Text::create("abcdef", "", 10);
+    EXPECT_EQ(text->getContentSize(), engine::Size(30, 12.5f)) << "an adapting text takes the measured size";
+    text->setTextAreaSize(engine::Size(20, 0));
+    EXPECT_EQ(text->getContentSize(), engine::Size(20, 25))
+        << "an area of height 0 grows with the wrapped text";
+    text->setString("abcdefghijkl");
+    EXPECT_EQ(text->getContentSize(), engine::Size(20, 37.5f));
 }
 
 }  // namespace
