@@ -338,3 +338,49 @@ TEST_F(ParticleTest, HeadlessSystemEndsAfterItsDurationAndRemovesItself) {
 }
 
 }  // namespace
+
+namespace {
+
+// A sprite whose texture coordinates sit on the centres of the rectangle's outer texels, as map tiles
+// drawn edge to edge need.
+class InsetSprite : public engine::Sprite {
+public:
+    static InsetSprite* createWithTexture(engine::Texture2D* texture, const engine::Rect& rect) {
+        auto* sprite = new InsetSprite();
+        if (!sprite->initWithTexture(texture, rect, false)) {
+            sprite->release();
+            return nullptr;
+        }
+        sprite->autorelease();
+        return sprite;
+    }
+
+protected:
+    void setTextureCoords(const engine::Rect& r) override {
+        if (!_texture) return;
+        const float w = float(_texture->getPixelsWide()), h = float(_texture->getPixelsHigh());
+        const float left = (2 * r.getMinX() + 1) / (2 * w), right = (2 * r.getMaxX() - 1) / (2 * w);
+        const float top = (2 * r.getMinY() + 1) / (2 * h), bottom = (2 * r.getMaxY() - 1) / (2 * h);
+        _quad.bl.texCoords = {left, bottom};
+        _quad.br.texCoords = {right, bottom};
+        _quad.tl.texCoords = {left, top};
+        _quad.tr.texCoords = {right, top};
+    }
+};
+
+class SubclassTest : public qor::test::UiFixture {};
+
+TEST_F(SubclassTest, OverriddenTextureCoordsAreUsedFromCreation) {
+    auto* atlas = new engine::Texture2D();
+    ASSERT_TRUE(atlas->initWithData(nullptr, 256, 64));
+    InsetSprite* tile = InsetSprite::createWithTexture(atlas, engine::Rect(0, 0, 64, 64));
+    atlas->release();
+    ASSERT_NE(tile, nullptr);
+    EXPECT_FLOAT_EQ(tile->getQuad().bl.texCoords.u, 1.0f / 512)
+        << "the override runs inside the sprite's init";
+    EXPECT_FLOAT_EQ(tile->getQuad().br.texCoords.u, 127.0f / 512);
+    tile->setFlippedX(true);
+    EXPECT_FLOAT_EQ(tile->getQuad().bl.texCoords.u, 1.0f / 512) << "and again on every rectangle change";
+}
+
+}  // namespace

@@ -148,6 +148,13 @@ TEST_F(TableViewTest, DelegateOrderForTapsAndDrags) {
         << "a move across the axis never counts as scrolling: the cell stays highlighted and is touched";
 
     source.log.clear();
+    press(Vec2(120, y2));
+    move(Vec2(400, y2));
+    release(Vec2(400, y2));
+    EXPECT_EQ(source.log, (std::vector<std::string>{"highlight " + id, "unhighlight " + id}))
+        << "a release outside the view's box unhighlights the cell without touching it";
+
+    source.log.clear();
     tap(Vec2(300, 300));
     EXPECT_TRUE(source.log.empty()) << "a tap outside the view reaches no cell";
 }
