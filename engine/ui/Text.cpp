@@ -72,11 +72,11 @@ Size Text::getVirtualRendererSize() const {
 
 void Text::updateSize() {
     if (_ignoreSize) {
-        Widget::setContentSize(getVirtualRendererSize());
-        return;
+        Node::setContentSize(getVirtualRendererSize());
+    } else {
+        const float height = _areaSize.height > 0 ? _areaSize.height : getVirtualRendererSize().height;
+        Node::setContentSize(Size(_areaSize.width, height));
     }
-    const float height = _areaSize.height > 0 ? _areaSize.height : getVirtualRendererSize().height;
-    Node::setContentSize(Size(_areaSize.width, height));
     onSizeChanged();
 }
 

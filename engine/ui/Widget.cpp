@@ -95,7 +95,8 @@ void Widget::ignoreContentAdaptWithSize(bool ignore) {
 }
 
 void Widget::setContentSize(const Size& size) {
-    if (!_ignoreSize) _customSize = size;
+    // Kept also while adapting, so that stopping to adapt restores the size set.
+    _customSize = size;
     Node::setContentSize(_ignoreSize ? getVirtualRendererSize() : size);
     onSizeChanged();
 }
