@@ -191,7 +191,6 @@ void ScrollView::setZoomScale(float scale) {
     _container->setScale(scale);
     const Vec2 after = _container->convertToWorldSpace(before);
     if (_delegate) _delegate->scrollViewDidZoom(this);
-    updateInset();
     setContentOffset(_container->getPosition() - (after - world));
 }
 
