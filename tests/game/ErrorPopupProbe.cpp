@@ -7,10 +7,11 @@ popupprobe::Counts& popupprobe::counts() {
     return value;
 }
 
-void GameManager::showConnectError() {
+// Weak: the game-state manager's own popups take over once the library defines them.
+__attribute__((weak)) void GameManager::showConnectError() {
     ++popupprobe::counts().connectError;
 }
 
-void GameManager::showMaintain() {
+__attribute__((weak)) void GameManager::showMaintain() {
     ++popupprobe::counts().maintain;
 }

@@ -17,24 +17,25 @@ int startupprobe::count(const std::string& call) {
     return static_cast<int>(std::count(calls().begin(), calls().end(), call));
 }
 
-void GameManager::setSearchPath() {
+// Weak: the library's own definitions take over as they are built.
+__attribute__((weak)) void GameManager::setSearchPath() {
     startupprobe::calls().push_back("setSearchPath");
 }
-void GameManager::init() {
+__attribute__((weak)) void GameManager::init() {
     startupprobe::calls().push_back("init");
 }
-void GameManager::removeDummyData(bool force) {
+__attribute__((weak)) void GameManager::removeDummyData(bool force) {
     startupprobe::calls().push_back(force ? "removeDummyData(true)" : "removeDummyData(false)");
 }
 
-void TapjoyIntegration::init() {
+__attribute__((weak)) void TapjoyIntegration::init() {
     startupprobe::calls().push_back("TapjoyIntegration::init");
 }
-void TapjoyIntegration::getCurrencyBalance() {
+__attribute__((weak)) void TapjoyIntegration::getCurrencyBalance() {
     startupprobe::calls().push_back("getCurrencyBalance");
 }
 
-engine::Scene* SplashScene::createScene() {
+__attribute__((weak)) engine::Scene* SplashScene::createScene() {
     startupprobe::calls().push_back("SplashScene::createScene");
     engine::Scene* scene = engine::Scene::create();
     auto* layer = new SplashScene();
@@ -44,9 +45,9 @@ engine::Scene* SplashScene::createScene() {
     return scene;
 }
 
-void MainScene::didEnterBackground() {
+__attribute__((weak)) void MainScene::didEnterBackground() {
     startupprobe::calls().push_back("MainScene::didEnterBackground");
 }
-void MainScene::willEnterForeground() {
+__attribute__((weak)) void MainScene::willEnterForeground() {
     startupprobe::calls().push_back("MainScene::willEnterForeground");
 }
