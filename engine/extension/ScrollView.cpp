@@ -20,6 +20,7 @@ namespace engine::extension {
 namespace {
 
 constexpr float kInsetRatio = 0.2f;
+const Size kDefaultViewSize(200, 200);
 constexpr float kAnimatedScrollSeconds = 0.15f;
 constexpr float kBounceBackFactor = 0.35f;
 constexpr float kDecelerationRate = 0.95f;

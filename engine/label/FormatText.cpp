@@ -29,10 +29,11 @@ bool readNumber(const std::string& format, std::size_t& pos) {
 }
 
 template <typename T>
-void appendPrintf(std::string& out, const std::string& spec, T value) {
+void appendPrintf(std::string& out, const std::string& conversion, T value) {
     char buffer[kMaxFieldWidth + 64];
-    // The spec is built by us from validated pieces: flags, bounded width and precision, one conversion.
-    const int n = std::snprintf(buffer, sizeof buffer, spec.c_str(), value);
+    // The conversion is built by us from validated pieces: flags, bounded width and precision, one
+    // conversion.
+    const int n = std::snprintf(buffer, sizeof buffer, conversion.c_str(), value);
     if (n > 0) out.append(buffer, std::size_t(n) < sizeof buffer ? std::size_t(n) : sizeof buffer - 1);
 }
 
