@@ -40,7 +40,6 @@ bool EditBox::initWithSizeAndBackground(const Size& size, Scale9Sprite* backgrou
     }
     setContentSize(size);
     setTouchEnabled(true);
-    addClickEventListener([this](Ref*) { beginEditing(); });
     return true;
 }
 
@@ -82,6 +81,14 @@ void EditBox::endEditing(bool pressedReturn) {
     if (!_delegate) return;
     _delegate->editBoxEditingDidEnd(this);
     if (pressedReturn) _delegate->editBoxReturn(this);
+}
+
+void EditBox::onTouchEnded(Touch* touch, Event* event) {
+    const bool inside = _highlighted;
+    retain();
+    Widget::onTouchEnded(touch, event);
+    if (inside) beginEditing();
+    release();
 }
 
 void EditBox::draw(Renderer* renderer, const AffineTransform& transform, std::uint32_t flags) {

@@ -72,6 +72,8 @@ public:
     void endEditing(bool pressedReturn = true);
     bool isEditing() const { return _editing; }
 
+    // A tap that ends inside begins editing.
+    void onTouchEnded(Touch* touch, Event* event) override;
     void draw(Renderer* renderer, const AffineTransform& transform, std::uint32_t flags) override;
 
     ~EditBox() override;
