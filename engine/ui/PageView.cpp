@@ -1,6 +1,7 @@
 #include "engine/ui/PageView.h"
 
 #include <algorithm>
+#include <cmath>
 #include <new>
 
 #include "engine/event/Touch.h"
@@ -9,8 +10,9 @@
 namespace engine::ui {
 
 namespace {
-constexpr float kScrollSeconds = 0.3f;
-}
+constexpr double kScrollMicros = 300000;
+constexpr double kMicrosPerSecond = 1e6;
+}  // namespace
 
 PageView* PageView::create() {
     return finishCreate(new (std::nothrow) PageView(), [](PageView* p) { return p->init(); });
@@ -93,7 +95,7 @@ void PageView::scrollToPage(int index) {
     _autoScrolling = true;
     _autoScrollStart = _offset;
     _autoScrollTarget = -float(_currentPageIndex) * getContentSize().width;
-    _autoScrollElapsed = 0;
+    _autoScrollElapsedMicros = 0;
 }
 
 void PageView::update(float dt) {
@@ -102,8 +104,8 @@ void PageView::update(float dt) {
 
 void PageView::autoScroll(float dt) {
     if (!_autoScrolling) return;
-    _autoScrollElapsed += dt;
-    const float f = std::min(1.0f, _autoScrollElapsed / kScrollSeconds);
+    _autoScrollElapsedMicros += std::llround(double(dt) * kMicrosPerSecond);
+    const float f = float(std::min(1.0, double(_autoScrollElapsedMicros) / kScrollMicros));
     _offset = _autoScrollStart + (_autoScrollTarget - _autoScrollStart) * f;
     layoutPages();
     if (f >= 1.0f) {

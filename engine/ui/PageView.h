@@ -53,7 +53,8 @@ protected:
     bool _autoScrolling = false;
     float _autoScrollStart = 0;
     float _autoScrollTarget = 0;
-    float _autoScrollElapsed = 0;
+    // Microseconds, so that frame times add up exactly.
+    long long _autoScrollElapsedMicros = 0;
     // Offset of page 0 from its rest position.
     float _offset = 0;
     Vec2 _touchStart;

@@ -11,6 +11,7 @@
 #include "engine/ui/EditBox.h"
 #include "engine/ui/Layout.h"
 #include "engine/ui/ListView.h"
+#include "engine/ui/PageView.h"
 #include "engine/ui/ScrollView.h"
 #include "engine/ui/Text.h"
 #include "tests/engine/ui/UiFixture.h"
@@ -290,6 +291,46 @@ TEST_F(ButtonPictureTest, ShownPictureFollowsStateAndFallsBackToNormal) {
         << "an area of height 0 grows with the wrapped text";
     text->setString("abcdefghijkl");
     EXPECT_EQ(text->getContentSize(), engine::Size(20, 37.5f));
+}
+
+}  // namespace
+
+namespace {
+
+class PageViewTest : public qor::test::UiFixture {};
+
+TEST_F(PageViewTest, ScrollToPageTurnsOverTimeAndDragsTurnPastHalf) {
+    engine::Scene* scene = engine::Scene::create();
+    auto* pages = engine::ui::PageView::create();
+    pages->setContentSize(engine::Size(200, 100));
+    pages->setPosition(Vec2(100, 100));
+    for (int i = 0; i < 3; ++i)
+        pages->addPage(engine::ui::Layout::create());
+    int turns = 0;
+    pages->addEventListener([&](engine::Ref*, engine::ui::PageView::EventType) { ++turns; });
+    scene->addChild(pages);
+    runScene(scene);
+    ASSERT_EQ(pages->getPages().size(), 3u);
+    EXPECT_EQ(pages->getPage(1)->getPosition(), Vec2(200, 0))
+        << "pages lie side by side, each the view's size";
+
+    pages->scrollToPage(1);
+    EXPECT_EQ(pages->getCurrentPageIndex(), 1) << "the index changes at once";
+    tick(0.15);
+    EXPECT_EQ(turns, 0);
+    EXPECT_FLOAT_EQ(pages->getPage(1)->getPositionX(), 100) << "half way through the 0.3 s scroll";
+    tick(0.15);
+    EXPECT_EQ(turns, 1) << "TURNING is sent when the scroll arrives";
+    EXPECT_FLOAT_EQ(pages->getPage(1)->getPositionX(), 0);
+
+    drag(Vec2(250, 150), Vec2(130, 150), 4);
+    tick(0.3);
+    EXPECT_EQ(pages->getCurrentPageIndex(), 2) << "a release more than half a page on turns to the next page";
+    drag(Vec2(150, 150), Vec2(200, 150), 4);
+    tick(0.3);
+    EXPECT_EQ(pages->getCurrentPageIndex(), 2) << "less than half a page springs back";
+    pages->scrollToPage(7);
+    EXPECT_EQ(pages->getCurrentPageIndex(), 2) << "the index is clamped";
 }
 
 }  // namespace
