@@ -118,13 +118,4 @@ void Helper::doLayout(Node* node) {
     }
 }
 
-Widget* Helper::seekWidgetByName(Widget* root, const std::string& name) {
-    if (!root) return nullptr;
-    if (root->getName() == name) return root;
-    for (Node* child : root->getChildren()) {
-        if (Widget* found = seekWidgetByName(dynamic_cast<Widget*>(child), name)) return found;
-    }
-    return nullptr;
-}
-
 }  // namespace engine::ui

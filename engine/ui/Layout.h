@@ -57,7 +57,6 @@ public:
     // For each child with a layout component, sizes and places it against node's content size, then
     // recurses into that child.
     static void doLayout(Node* node);
-    static Widget* seekWidgetByName(Widget* root, const std::string& name);
 };
 
 }  // namespace engine::ui
