@@ -4,40 +4,19 @@
 
 #include "engine/event/EventDispatcher.h"
 #include "engine/event/EventListenerTouch.h"
-#include "engine/render/Texture2D.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/LayerColor.h"
-#include "engine/sprite/Sprite.h"
 #include "engine/sprite/SpriteFrameCache.h"
 #include "engine/studio/LayoutLoader.h"
 #include "engine/ui/ImageView.h"
 #include "engine/ui/Layout.h"
 #include "engine/ui/Text.h"
 #include "ui/LocalizationUtil.h"
+#include "ui/WidgetUtil.h"
 
 namespace {
 
 constexpr std::uint8_t DIM_OPACITY = 40;
-
-// Layout pictures are drawn pixel for pixel, without smoothing.
-void setSpritesAliased(engine::Node* node) {
-    engine::Node* renderer = node;
-    if (auto* widget = dynamic_cast<engine::ui::Widget*>(node)) renderer = widget->getVirtualRenderer();
-    if (auto* sprite = dynamic_cast<engine::Sprite*>(renderer)) {
-        if (engine::Texture2D* texture = sprite->getTexture()) texture->setAliasTexParameters();
-    }
-    for (engine::Node* child : node->getChildren())
-        setSpritesAliased(child);
-}
-
-// Depth first, the node itself before its children.
-engine::Node* seekNodeByName(engine::Node* node, const std::string& name) {
-    if (node->getName() == name) return node;
-    for (engine::Node* child : node->getChildren()) {
-        if (engine::Node* found = seekNodeByName(child, name)) return found;
-    }
-    return nullptr;
-}
 
 // A layer of the visible size placed so that it covers the screen from the popup's origin, which sits
 // at the screen's centre.
@@ -75,18 +54,16 @@ bool ErrorPopup::init() {
     m_callback = nullptr;
     // A missing layout or node leaves that part out; the popup still blocks and acts on taps.
     if (engine::Node* layout = engine::studio::LayoutLoader::createNode(LAYOUT_FILE)) {
-        m_titleImage = dynamic_cast<engine::ui::ImageView*>(seekNodeByName(layout, "Image_title"));
-        m_messageText = dynamic_cast<engine::ui::Text*>(seekNodeByName(layout, "Text_message"));
+        m_titleImage =
+            dynamic_cast<engine::ui::ImageView*>(WidgetUtil::seekNodeByName(layout, "Image_title"));
+        m_messageText = dynamic_cast<engine::ui::Text*>(WidgetUtil::seekNodeByName(layout, "Text_message"));
         layout->setContentSize(visible);
         engine::ui::Helper::doLayout(layout);
-        setSpritesAliased(layout);
+        WidgetUtil::setSpriteTextureAliasTexParameters(layout);
         addChild(layout);
     }
 
-    auto* swallow = engine::EventListenerTouchOneByOne::create();
-    swallow->setSwallowTouches(true);
-    swallow->onTouchBegan = [](engine::Touch*, engine::Event*) { return true; };
-    getEventDispatcher()->addEventListenerWithSceneGraphPriority(swallow, this);
+    WidgetUtil::setSwallowTouches(this);
     setPosition(engine::Vec2(visible.width / 2, visible.height / 2));
     setAnchorPoint(engine::Vec2::ANCHOR_MIDDLE);
 
