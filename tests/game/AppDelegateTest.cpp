@@ -17,6 +17,7 @@
 #include "platform/DesktopRewardsSdk.h"
 #include "platform/Services.h"
 #include "scene/MainScene.h"
+#include "scene/SplashScene.h"
 #include "tests/support/EngineFixture.h"
 
 namespace {
@@ -102,7 +103,11 @@ TEST_F(AppDelegateTest, LaunchSetsUpInOrderAndRunsTheSplash) {
         << "the offer wall connects before the game-state manager is prepared, and the splash comes last";
     tickFrames(1);
     ASSERT_NE(runningScene(), nullptr);
-    EXPECT_NE(find("SplashScene"), nullptr) << "the splash is the first scene:\n" << dumpScene();
+    ASSERT_GE(runningScene()->getChildrenCount(), 2u) << "the splash scene should hold its layer:\n"
+                                                      << dumpScene();
+    EXPECT_NE(dynamic_cast<SplashScene*>(runningScene()->getChildren().at(1)), nullptr)
+        << "the splash is the first scene:\n"
+        << dumpScene();
 }
 
 TEST_F(AppDelegateTest, LaunchKeepsAnExistingGlView) {
