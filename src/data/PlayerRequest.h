@@ -1,0 +1,50 @@
+// Sends a request of the player's tables with its "update" and "where" texts, for the current player or
+// for the own id kept aside during a friend visit. The reply comes back through the reply routing.
+#pragma once
+
+#include <cstdarg>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "network/GameConnect.h"
+#include "network/ServerAPIRequest.h"
+
+// `backupRid` 0 sends the current player id; another value the own id kept aside for a visit.
+inline void sendPlayerRequest(int apiId, const char* update, const char* where, int backupRid = 0) {
+    char* body = ServerAPIRequest::createParam(apiId, update, where, backupRid);
+    if (!body) return;
+    GameConnect::getInstance()->send(GameConnect::getServerAPIUrl(), body);
+    std::free(body);
+}
+
+inline void sendPlayerUpdate(int apiId, const std::string& update) {
+    sendPlayerRequest(apiId, update.c_str(), nullptr);
+}
+
+inline void sendPlayerWhere(int apiId, const std::string& where, int backupRid = 0) {
+    sendPlayerRequest(apiId, nullptr, where.c_str(), backupRid);
+}
+
+// printf into a string; "" when the format fails.
+__attribute__((format(printf, 1, 2))) inline std::string formatValue(const char* format, ...) {
+    va_list args;
+    va_start(args, format);
+    va_list copy;
+    va_copy(copy, args);
+    const int length = std::vsnprintf(nullptr, 0, format, copy);
+    va_end(copy);
+    std::string out;
+    if (length > 0) {
+        out.resize(static_cast<std::size_t>(length));
+        std::vsnprintf(&out[0], out.size() + 1, format, args);
+    }
+    va_end(args);
+    return out;
+}
+
+// One element of the underscore lists of the placement and sales saves: "%d_".
+inline void appendListElement(std::string& list, int value) {
+    list += std::to_string(value);
+    list += '_';
+}
