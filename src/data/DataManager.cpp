@@ -5,8 +5,12 @@
 #include "data/BuildVersionData.h"
 #include "data/DecoMasterData.h"
 #include "data/EventBannerMasterData.h"
+#include "data/FriendDetailData.h"
+#include "data/FriendIceData.h"
+#include "data/FriendSearchData.h"
 #include "data/GachaMasterData.h"
 #include "data/IceFlavorMasterData.h"
+#include "data/IceMakeHelpData.h"
 #include "data/IceNameMasterData.h"
 #include "data/IceRecipeMasterData.h"
 #include "data/IceRecipeTypeData.h"
@@ -29,7 +33,23 @@
 #include "data/TelopMasterData.h"
 #include "data/TicketItemMasterData.h"
 #include "data/ToppingMasterData.h"
+#include "data/UserCheckItem.h"
+#include "data/UserCleaningData.h"
+#include "data/UserClearMissionData.h"
+#include "data/UserDailyMissionData.h"
+#include "data/UserData.h"
 #include "data/UserDecoGroupData.h"
+#include "data/UserFlavorData.h"
+#include "data/UserFriendData.h"
+#include "data/UserFriendHelpData.h"
+#include "data/UserIceData.h"
+#include "data/UserIceStockData.h"
+#include "data/UserItemData.h"
+#include "data/UserMissionCheckData.h"
+#include "data/UserMissionCountData.h"
+#include "data/UserMissionData.h"
+#include "data/UserSalesData.h"
+#include "data/UserSalesItem.h"
 #include "data/UserShopRectData.h"
 #include "data/UserSlotAddData.h"
 #include "manager/GameManager.h"
@@ -139,11 +159,102 @@ void DataManager::GetUserData(int apiId, ReceiveData* reply) {
         case API_GET_DECO_GROUP:
             UserDecoGroupData::getInstance()->loadData(reply);
             break;
+        case API_LOGIN:
+        case API_USER_MAKE:
+            UserData::getInstance()->setLogin(reply);
+            break;
+        case API_GET_USER_STATUS:
+            UserData::getInstance()->loadUserStatus(reply);
+            break;
+        case API_GET_USER_SHOP:
+            UserData::getInstance()->loadUserShopData(reply);
+            break;
+        case API_REQUEST_LOGIN_TIME:
+            UserData::getInstance()->loadLoginTime(reply);
+            break;
+        case API_GET_USER_ITEM:
+            UserItemData::getInstance()->loadData(reply);
+            break;
+        case API_GET_CHECK_ITEM:
+            UserCheckItem::getInstance()->loadData(reply);
+            break;
+        case API_GET_USER_FLAVOR:
+            UserFlavorData::getInstance()->loadData(reply);
+            break;
+        case API_GET_ICE_DATA:
+        case API_GET_ICE_FLAVOR_DATA:
+        case API_GET_ICE_TOPPING_DATA:
+            loadIceReply(apiId, reply);
+            break;
+        case API_RANDOM_SEARCH_FRIEND:
+        case API_SEARCH_FRIEND_NAME:
+            FriendSearchData::getInstance()->loadData(reply);
+            break;
+        case API_GET_FRIEND_LIST:
+            UserFriendData::getInstance()->loadData(reply);
+            break;
+        case API_GET_FRIEND_DETAIL:
+            FriendDetailData::getInstance()->loadData(reply);
+            break;
+        case API_UPDATE_FRIEND_HELP:
+            UserFriendHelpData::getInstance()->loadDataFriendHelp(reply);
+            break;
+        case API_GET_HELP_SELECT:
+            UserFriendHelpData::getInstance()->loadDataHelpFriend(reply);
+            break;
+        case API_GET_ICE_MAKE_HELP:
+            IceMakeHelpData::getInstance()->loadData(reply);
+            break;
+        case API_GET_USER_MISSION:
+            UserMissionData::getInstance()->loadData(reply);
+            break;
+        case API_GET_USER_MISSION_COUNT:
+            UserMissionCountData::getInstance()->loadData(reply);
+            break;
+        case API_MISSION_CHECK:
+            UserMissionCheckData::getInstance()->loadData(reply);
+            break;
+        case API_GET_USER_CLEAR_MISSION:
+            UserClearMissionData::getInstance()->loadData(reply);
+            break;
+        case API_GET_DAILY_MISSION:
+            UserDailyMissionData::getInstance()->loadData(reply);
+            break;
+        case API_GET_SALES_ITEM:
+            UserSalesItem::getInstance()->loadData(reply);
+            break;
+        case API_GET_USER_CLEANING:
+            UserCleaningData::getInstance()->loadData(reply);
+            break;
         case API_CHECK_NAME:
             setCheckString(reply);
             break;
         default:
             break;
+    }
+}
+
+// During a friend visit the visited showcase takes the ice replies; otherwise the player's showcase and
+// then the stock, each keeping the records that belong to it.
+void DataManager::loadIceReply(int apiId, ReceiveData* reply) {
+    if (GameManager::getInstance()->isFriendFlag()) {
+        FriendIceData* friendIces = FriendIceData::getInstance();
+        if (apiId == API_GET_ICE_DATA) friendIces->loadIceData(reply);
+        if (apiId == API_GET_ICE_FLAVOR_DATA) friendIces->loadIceFlavorData(reply);
+        if (apiId == API_GET_ICE_TOPPING_DATA) friendIces->loadIceToppingData(reply);
+        return;
+    }
+    UserIceData* showcase = UserIceData::getInstance();
+    UserIceStockData* stock = UserIceStockData::getInstance();
+    if (apiId == API_GET_ICE_DATA) {
+        showcase->loadIceData(reply);
+        stock->loadIceData(reply);
+    } else if (apiId == API_GET_ICE_FLAVOR_DATA) {
+        showcase->loadIceFlavorData(reply);
+        stock->loadIceFlavorData(reply);
+    } else {
+        showcase->loadIceToppingData(reply);
+        stock->loadIceToppingData(reply);
     }
 }
 
@@ -180,6 +291,18 @@ void DataManager::DestoryMasterData() {
 }
 
 void DataManager::DestoryUserData() {
+    UserData::purge();
+    UserItemData::purge();
+    UserClearMissionData::purge();
+    UserFlavorData::purge();
+    UserFriendData::purge();
+    UserFriendHelpData::purge();
+    UserIceData::purge();
+    UserIceStockData::purge();
+    UserMissionCheckData::purge();
+    UserMissionCountData::purge();
+    UserMissionData::purge();
+    UserSalesData::purge();
     UserDecoGroupData::purge();
     UserShopRectData::purge();
     UserSlotAddData::purge();

@@ -16,4 +16,7 @@ public:
     static void DestoryMasterData();
     static void DestoryUserData();
     static void DestoryData();
+
+private:
+    static void loadIceReply(int apiId, ReceiveData* reply);
 };
