@@ -30,6 +30,7 @@ constexpr std::int64_t kSecondsPerDay = 86400;
 constexpr int kInviteCodeDigits = 10;
 constexpr std::size_t kMaxSearchResults = 10;
 constexpr std::size_t kMaxRankingRows = 1000;
+constexpr std::size_t kRanksAroundMe = 5;  // ranks shown on each side of the player
 constexpr int kShowcaseState = 1;
 constexpr int kFullCleaning = 100;
 constexpr int kMissionClaimed = 2;
@@ -109,8 +110,8 @@ const PartRead kPartReads[] = {
 };
 
 // Reads the world keeps no rows for: they answer an empty list of the right number.
-const std::map<int, int> kEmptyReads = {{2350, 56}, {3220, 42}, {3260, 46}, {3270, 47}, {3330, 57},
-                                        {3340, 58}, {3390, 64}, {3410, 66}, {3440, 71}, {3500, 75}};
+const std::map<int, int> kEmptyReads = {{2350, 56}, {3220, 42}, {3260, 46}, {3270, 47},
+                                        {3330, 57}, {3340, 58}, {3390, 64}, {3410, 66}};
 const std::map<int, int> kLayoutReads = {{3350, 59}, {3370, 62}, {3380, 63}, {3400, 65}};
 // Writes answered with an acknowledgement once the world has taken them.
 const std::set<int> kAckWrites = {2020, 2030, 2040, 2050, 2060, 2061, 2070, 2081, 2090, 2100, 2130,
@@ -797,8 +798,24 @@ World::Answer World::read(const RequestBody& request, const Fields& fields, Play
             row.set("STATUS", relation == target.relations.end() ? kRelationNone : relation->second);
             return {rows(api, cd, 52, {row}), false, false, {}};
         }
+        case 3440: {
+            // where: the friend, the like's word. Flag 1 once the player has given that friend such a like.
+            Player* friendPlayer = player(static_cast<int>(Fields::integer(fields.where, 0)));
+            const int kind = fields.where.size() > 1 && fields.where[1] == "AVATAR" ? kLikeAvatar : kLikeIce;
+            Record row = blankRecord(71);
+            row.set("FRIEND_RID", Fields::integer(fields.where, 0));
+            row.set("GOOD_TYPE", kind);
+            bool given = false;
+            if (friendPlayer)
+                for (const Record& like : friendPlayer->part("goods_received"))
+                    given = given ||
+                            (like.integer("FRIEND_RID") == target.rid && like.integer("GOOD_TYPE") == kind);
+            row.set("GOOL_FLAG", given ? 1 : 0);
+            return {rows(api, cd, 71, {row}), false, false, {}};
+        }
         case 3480:
-        case 3490: {
+        case 3490:
+        case 3500: {
             const std::string key = (fields.where.size() > 1 ? fields.where[0] + "," + fields.where[1] : "");
             auto ranking =
                 rankings_.count(key) ? rankings_[key] : std::vector<std::pair<int, std::int64_t>>{};
@@ -820,6 +837,19 @@ World::Answer World::read(const RequestBody& request, const Fields& fields, Play
                 selected.push_back(std::move(row));
             }
             if (api == 3490) return {rows(api, cd, 76, {mine}), false, false, {}};
+            if (api == 3500) {
+                const auto me = std::find_if(selected.begin(), selected.end(),
+                                             [&](const Record& r) { return r.integer("RID") == target.rid; });
+                if (me == selected.end())
+                    return {rows(api, cd, 75, {}), false, false, "the player is not ranked"};
+                const std::size_t at = static_cast<std::size_t>(me - selected.begin());
+                const std::size_t first = at > kRanksAroundMe ? at - kRanksAroundMe : 0;
+                const std::size_t end = std::min(selected.size(), at + kRanksAroundMe + 1);
+                return {rows(api, cd, 75, Rows(selected.begin() + first, selected.begin() + end)),
+                        false,
+                        false,
+                        {}};
+            }
             return {rows(api, cd, 75, selected), false, false, {}};
         }
         default:
