@@ -6,9 +6,15 @@
 #include <string>
 
 #include "engine/base/Base64.h"
+#include "manager/GameManager.h"
 #include "network/ReceiveData.h"
 #include "network/ReceiveKeyLists.h"
 #include "rapidjson/document.h"
+
+// Only the transport shows the error popups; these weak stand-ins satisfy the link until the library
+// holds its own, which then take their place.
+__attribute__((weak)) void GameManager::showConnectError() {}
+__attribute__((weak)) void GameManager::showMaintain() {}
 
 namespace {
 
