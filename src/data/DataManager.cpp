@@ -5,6 +5,7 @@
 #include "data/BuildVersionData.h"
 #include "data/DecoMasterData.h"
 #include "data/EventBannerMasterData.h"
+#include "data/EventLogData.h"
 #include "data/FriendDetailData.h"
 #include "data/FriendIceData.h"
 #include "data/FriendSearchData.h"
@@ -22,8 +23,11 @@
 #include "data/MissionMasterData.h"
 #include "data/NPCMasterData.h"
 #include "data/NPCWeightMasterData.h"
+#include "data/RankingAroundMeData.h"
 #include "data/RankingItemMasterData.h"
 #include "data/RankingMasterData.h"
+#include "data/RequestBoardMasterData.h"
+#include "data/SalesRankingData.h"
 #include "data/SettingParamData.h"
 #include "data/ShopDecoRelationData.h"
 #include "data/ShopMoveRootData.h"
@@ -32,6 +36,7 @@
 #include "data/SynthRecipeMasterData.h"
 #include "data/TelopMasterData.h"
 #include "data/TicketItemMasterData.h"
+#include "data/TopRankingData.h"
 #include "data/ToppingMasterData.h"
 #include "data/UserCheckItem.h"
 #include "data/UserCleaningData.h"
@@ -39,19 +44,30 @@
 #include "data/UserDailyMissionData.h"
 #include "data/UserData.h"
 #include "data/UserDecoGroupData.h"
+#include "data/UserEventBattleData.h"
 #include "data/UserFlavorData.h"
 #include "data/UserFriendData.h"
 #include "data/UserFriendHelpData.h"
+#include "data/UserGachaResultData.h"
+#include "data/UserGiveGoodData.h"
+#include "data/UserGoodCountAllData.h"
+#include "data/UserGoodCountData.h"
 #include "data/UserIceData.h"
 #include "data/UserIceStockData.h"
 #include "data/UserItemData.h"
 #include "data/UserMissionCheckData.h"
 #include "data/UserMissionCountData.h"
 #include "data/UserMissionData.h"
+#include "data/UserPresentGetData.h"
+#include "data/UserRankingData.h"
+#include "data/UserReciveGoodData.h"
+#include "data/UserRequestBoardData.h"
 #include "data/UserSalesData.h"
 #include "data/UserSalesItem.h"
 #include "data/UserShopRectData.h"
 #include "data/UserSlotAddData.h"
+#include "data/UserSynthHistoryData.h"
+#include "data/UserSynthResultData.h"
 #include "manager/GameManager.h"
 #include "network/ReceiveData.h"
 #include "network/ServerAPI.h"
@@ -133,6 +149,9 @@ void DataManager::GetMasterData(int apiId, ReceiveData* reply) {
             break;
         case API_MASTER_SETTING_PARAM:
             SettingParamData::getInstance()->loadData(reply);
+            break;
+        case API_MASTER_REQUEST_BOARD:
+            RequestBoardMasterData::getInstance()->loadData(reply);
             break;
         default:
             break;
@@ -229,6 +248,52 @@ void DataManager::GetUserData(int apiId, ReceiveData* reply) {
         case API_CHECK_NAME:
             setCheckString(reply);
             break;
+        case API_UPDATE_SYNTH_RESULT:
+            UserSynthResultData::getInstance()->loadData(reply);
+            break;
+        case API_UPDATE_GACHA_RESULT:
+        case API_UPDATE_GACHA_RESULT_TUTORIAL:
+            UserGachaResultData::getInstance()->loadData(reply);
+            break;
+        case API_GET_EVENT_LOG:
+            EventLogData::getInstance()->loadData(reply);
+            break;
+        case API_GET_PRESENT_LIST:
+            UserPresentGetData::getInstance()->loadData(reply);
+            break;
+        case API_GET_PRESENT_ALL:
+            UserPresentGetData::getInstance()->getResult(reply);
+            break;
+        case API_GET_SYNTH_HISTORY:
+            UserSynthHistoryData::getInstance()->loadData(reply);
+            break;
+        case API_UPDATE_SALES_RANKING:
+            SalesRankingData::getInstance()->loadData(reply);
+            break;
+        case API_GET_EVENT_RANK:
+            UserEventBattleData::getInstance()->loadData(reply);
+            break;
+        case API_GET_GIVE_GOOD:
+            UserGiveGoodData::getInstance()->loadData(reply);
+            break;
+        case API_GET_RECEIVE_GOOD:
+            UserReciveGoodData::getInstance()->loadData(reply);
+            break;
+        case API_REQUEST_TODAY_GOOD:
+            UserGoodCountData::getInstance()->loadData(reply);
+            break;
+        case API_REQUEST_GOOD_COUNT_ALL:
+            UserGoodCountAllData::getInstance()->loadData(reply);
+            break;
+        case API_REQUEST_TOP_RANKING:
+            TopRankingData::getInstance()->loadData(reply);
+            break;
+        case API_REQUEST_MY_RANKING:
+            UserRankingData::getInstance()->loadData(reply);
+            break;
+        case API_REQUEST_RANKING_AROUND_ME:
+            RankingAroundMeData::getInstance()->loadData(reply);
+            break;
         default:
             break;
     }
@@ -288,6 +353,7 @@ void DataManager::DestoryMasterData() {
     RankingItemMasterData::purge();
     IceRecipeTypeData::purge();
     IceFlavorMasterData::purge();
+    RequestBoardMasterData::purge();
 }
 
 void DataManager::DestoryUserData() {
@@ -306,6 +372,12 @@ void DataManager::DestoryUserData() {
     UserDecoGroupData::purge();
     UserShopRectData::purge();
     UserSlotAddData::purge();
+    UserEventBattleData::purge();
+    UserGachaResultData::purge();
+    UserPresentGetData::purge();
+    UserSynthHistoryData::purge();
+    UserSynthResultData::purge();
+    UserRequestBoardData::purge();
 }
 
 void DataManager::DestoryData() {
