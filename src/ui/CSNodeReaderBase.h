@@ -1,0 +1,35 @@
+// Makes a custom node class loadable from a studio layout: the loader calls the registered reader for
+// every record of that class. One reader instance per pair, created on first use and kept.
+#pragma once
+
+#include <new>
+
+#include "engine/studio/NodeReader.h"
+
+template <class Reader, class NodeClass>
+class CSNodeReaderBase : public engine::studio::NodeReader {
+public:
+    // What the loader's registry stores; no lock, like everything on the main thread.
+    static engine::studio::NodeReader* getInstance() {
+        if (!s_instance) s_instance = new (std::nothrow) Reader;
+        return s_instance;
+    }
+
+    // The node (autoreleased) with the record's common properties, or null when it cannot be made.
+    engine::Node* createNodeWithFlatBuffers(const engine::studio::NodeRecord& record) override {
+        NodeClass* node = new (std::nothrow) NodeClass;
+        if (node) {
+            if (node->init()) {
+                node->autorelease();
+            } else {
+                node->release();
+                node = nullptr;
+            }
+        }
+        if (node) applyNodeProperties(node, record);
+        return node;
+    }
+
+private:
+    inline static Reader* s_instance = nullptr;
+};
