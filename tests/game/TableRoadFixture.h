@@ -1,0 +1,95 @@
+// A headless game talking to the fake game server over loopback HTTP, for the record tables' tests: a
+// listener that takes every reply (as a wait overlay does), waiting until replies arrive, and the
+// server's log. Each test starts with no connection, no game state and a fresh dev world.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "devserver/GameServer.h"
+#include "devserver/LoopbackServer.h"
+#include "engine/event/EventDispatcher.h"
+#include "engine/event/EventListenerCustom.h"
+#include "engine/scene/Director.h"
+#include "manager/GameManager.h"
+#include "network/GameConnect.h"
+#include "network/ReceiveData.h"
+#include "tests/support/EngineFixture.h"
+
+namespace tableroad {
+
+constexpr int WORLD_PLAYER = 12345;  // the player of assets/devworld/player.json
+constexpr int WORLD_FRIEND = 20001;  // one of its friends in others.json
+constexpr auto WAIT_LIMIT = std::chrono::seconds(10);
+
+using Records = std::vector<std::map<std::string, std::string>>;
+
+class TableRoadTest : public qor::test::EngineFixture {
+protected:
+    void SetUp() override {
+        EngineFixture::SetUp();
+        GameManager::purge();
+        GameConnect::purge();
+        GameManager::getInstance()->setRID(WORLD_PLAYER);
+        std::string error;
+        server = devserver::GameServer::create(qor::test::sourceDir() + "/assets/devworld", &error);
+        ASSERT_TRUE(server) << "the dev world should load: " << error;
+        loopback = devserver::LoopbackServer::start(*server);
+        ASSERT_TRUE(loopback) << "the fake server should listen on loopback";
+        GameConnect::setServerBase(loopback->baseUrl());
+        engine::Director::getInstance()->getEventDispatcher()->addCustomEventListener(
+            EVENT_PHP_COMPLETED, [this](engine::EventCustom* event) {
+                auto** slot = static_cast<ReceiveData**>(event->getUserData());
+                if (!*slot) return;
+                apis.push_back((*slot)->getPhpId());
+                delete *slot;
+                *slot = nullptr;
+            });
+    }
+
+    void TearDown() override {
+        GameConnect::purge();
+        GameManager::purge();
+        loopback.reset();
+        EngineFixture::TearDown();
+    }
+
+    // Runs frames until `done` holds or the wall-clock limit passes (the transfers take real time).
+    bool runUntil(const std::function<bool()>& done) {
+        const auto limit = std::chrono::steady_clock::now() + WAIT_LIMIT;
+        while (!done()) {
+            if (std::chrono::steady_clock::now() > limit) return false;
+            tickFrames(1);
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        return true;
+    }
+
+    // Runs `send` and waits until every request it made has been answered and taken.
+    bool roundTrip(const std::function<void()>& send) {
+        send();
+        return runUntil([] { return GameConnect::getInstance()->isConnectFinished(); });
+    }
+
+    // The next reply of that API id carries these records (plain texts) under that key list.
+    void scriptRecords(int api, int list, Records records) {
+        devserver::Script script;
+        script.list = list;
+        script.records = std::move(records);
+        server->script(api, script);
+    }
+
+    std::unique_ptr<devserver::GameServer> server;
+    std::unique_ptr<devserver::LoopbackServer> loopback;
+    std::vector<int> apis;  // API ids of the replies taken, in order
+};
+
+}  // namespace tableroad
