@@ -251,6 +251,15 @@ TEST_F(StoreBillingTest, PendingCountPicksThePurchaseToCheck) {
     EXPECT_EQ(iap()->getPurchaseResult()->productId, PACK_120);
 }
 
+TEST_F(StoreBillingTest, MissingJavaMethodEndsTheStepInsteadOfWaitingForever) {
+    listen();
+    store()->removeMethod(AndroidIAPBridge::ACTIVITY_CLASS, "requestPurchasing", "(Ljava/lang/String;)V");
+    bridge()->purchaseProduct(PACK_10);
+    EXPECT_EQ(results, std::vector<int>{AndroidIAP::RESULT_UNAVAILABLE})
+        << "without the Java method the overlay waiting for the purchase would never close";
+    EXPECT_EQ(iap()->getPurchaseResult(), nullptr);
+}
+
 TEST_F(StoreBillingTest, ResultWithNobodyListeningIsFreedByTheBridge) {
     bridge()->purchaseProduct(PACK_10);
     tickFrames(2);

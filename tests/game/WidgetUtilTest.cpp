@@ -259,6 +259,25 @@ TEST_F(WidgetUtilTest, ButtonStatusTextNumberAndCascade) {
     WidgetUtil::setCascadeOpacityEnabled(root, true);
     EXPECT_TRUE(grandChild->isCascadeOpacityEnabled()) << "cascading should reach every descendant";
 
+    // Filtering reaches sprites under widgets, not under plain nodes.
+    std::vector<std::uint8_t> pixels(4 * 4 * 4, 255);
+    engine::Texture2D* shown = new engine::Texture2D;
+    engine::Texture2D* skipped = new engine::Texture2D;
+    ASSERT_TRUE(shown->initWithData(pixels.data(), 4, 4) && skipped->initWithData(pixels.data(), 4, 4));
+    Widget* panel = Widget::create();
+    Widget* inner = Widget::create();
+    inner->addChild(engine::Sprite::createWithTexture(shown));
+    panel->addChild(inner);
+    engine::Node* plainNode = engine::Node::create();
+    plainNode->addChild(engine::Sprite::createWithTexture(skipped));
+    panel->addChild(plainNode);
+    WidgetUtil::setSpriteTextureAliasTexParameters(panel);
+    EXPECT_TRUE(shown->isAliased())
+        << "a sprite inside nested widgets should get nearest-neighbour filtering";
+    EXPECT_FALSE(skipped->isAliased()) << "plain nodes are not walked";
+    shown->release();
+    skipped->release();
+
     engine::Node* newParent = engine::Node::create();
     WidgetUtil::changeNodeParent(root, newParent);
     EXPECT_EQ(root->getChildrenCount(), 0u);
