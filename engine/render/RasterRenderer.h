@@ -14,6 +14,9 @@ public:
                       const BlendFunc& blend, float globalZOrder) override;
     // The target bound at this moment, pixels from its lower-left; zeros outside or with none.
     void readPixels(int x, int y, int width, int height, std::uint8_t* rgba) const;
+
+    // Lets the director's plain renderer draw colour layers into render targets too.
+    static void installColorQuadHook();
 };
 
 }  // namespace engine

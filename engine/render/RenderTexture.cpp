@@ -4,6 +4,7 @@
 #include <new>
 
 #include "engine/render/Factory.h"
+#include "engine/render/RasterRenderer.h"
 #include "engine/render/RasterState.h"
 #include "engine/render/Texture2D.h"
 #include "engine/scene/Director.h"
@@ -34,6 +35,7 @@ RenderTexture::~RenderTexture() {
 
 bool RenderTexture::initWithWidthAndHeight(int width, int height) {
     if (!Node::init() || width <= 0 || height <= 0) return false;
+    RasterRenderer::installColorQuadHook();
     const float scale = Director::getInstance()->getContentScaleFactor();
     const int pixelsWide = int(float(width) * scale);
     const int pixelsHigh = int(float(height) * scale);

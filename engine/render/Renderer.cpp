@@ -8,7 +8,18 @@ void Renderer::addCommand(RenderCommand* command) {
     if (command) _queue.push_back(command);
 }
 
-void Renderer::addColorQuad(const AffineTransform&, const Size&, const Color4B&, const BlendFunc&, float) {}
+namespace {
+Renderer::ColorQuadHook colorQuadHook = nullptr;
+}
+
+void Renderer::setColorQuadHook(ColorQuadHook hook) {
+    colorQuadHook = hook;
+}
+
+void Renderer::addColorQuad(const AffineTransform& transform, const Size& size, const Color4B& color,
+                            const BlendFunc& blend, float globalZOrder) {
+    if (colorQuadHook) colorQuadHook(*this, transform, size, color, blend, globalZOrder);
+}
 
 void Renderer::render() {
     // Commands executed now may queue more (a forced render inside a custom command); those wait.

@@ -58,6 +58,12 @@ public:
     virtual void addColorQuad(const AffineTransform& transform, const Size& size, const Color4B& color,
                               const BlendFunc& blend, float globalZOrder);
 
+    // How a plain renderer queues colour quads once a rasteriser is linked in; the rasteriser installs it
+    // when the first render target is made, so the core never depends on the drawing code.
+    using ColorQuadHook = void (*)(Renderer& renderer, const AffineTransform& transform, const Size& size,
+                                   const Color4B& color, const BlendFunc& blend, float globalZOrder);
+    static void setColorQuadHook(ColorQuadHook hook);
+
 private:
     void executeRange(std::vector<RenderCommand*>& commands, std::size_t begin, std::size_t end);
 

@@ -164,6 +164,20 @@ TEST_F(RenderTest, SpritesRasteriseWithFlipsGreyAndScale) {
     }
 }
 
+TEST_F(RenderTest, ColourLayersDrawIntoRenderTexturesThroughTheDirectorsRenderer) {
+    engine::RenderTexture* rt = engine::RenderTexture::create(4, 4);
+    engine::LayerColor* layer = engine::LayerColor::create(engine::Color4B(0, 0, 255, 255), 2, 4);
+    layer->setPosition(Vec2(2, 0));
+    rt->beginWithClear(0, 0, 0, 0);
+    layer->visit();
+    rt->end();
+    renderer()->render();
+    EXPECT_EQ(show(pixelOf(rt, 3, 1)), show(kBlue))
+        << "a colour layer visited inside a render texture should fill its rectangle, but the pixel is not "
+           "blue: colour layers are not reaching the rasteriser";
+    EXPECT_EQ(show(pixelOf(rt, 0, 1)), show(kClear)) << "the layer should cover only its own two columns";
+}
+
 TEST_F(RenderTest, RenderTextureShowsUprightThroughItsSpriteAndUpsideDownThroughAPlainOne) {
     engine::Sprite* source = engine::Sprite::create("quad.png");
     source->setAnchorPoint(Vec2::ZERO);
