@@ -14,6 +14,7 @@
 #include <thread>
 #include <vector>
 
+#include "ReplyTestSupport.h"
 #include "devserver/GameServer.h"
 #include "devserver/LoopbackServer.h"
 #include "engine/event/EventDispatcher.h"
@@ -79,11 +80,23 @@ protected:
         return runUntil([] { return GameConnect::getInstance()->isConnectFinished(); });
     }
 
-    // The next reply of that API id carries these records (plain texts) under that key list.
-    void scriptRecords(int api, int list, Records records) {
+    // The next reply of that API id carries these records (plain texts) under that key list. The param
+    // text is built here rather than through Script::records, which trips a false maybe-uninitialized
+    // warning of the sanitizer build.
+    void scriptRecords(int api, int list, const Records& records) {
+        std::string param = "[";
+        for (const auto& record : records) {
+            param += param.size() > 1 ? ",{" : "{";
+            bool first = true;
+            for (const auto& [key, value] : record) {
+                param += (first ? "\"" : ",\"") + key + "\":\"" + replytest::b64(value) + "\"";
+                first = false;
+            }
+            param += "}";
+        }
         devserver::Script script;
         script.list = list;
-        script.records = std::move(records);
+        script.param = param + "]";
         server->script(api, script);
     }
 
