@@ -1,0 +1,140 @@
+// The requests of the layout and decoration-group tables over real loopback HTTP to the fake server:
+// the body each one sends, as the server decoded it, and the replies loaded into the tables.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <string>
+#include <thread>
+
+#include "data/DataManager.h"
+#include "data/DecoMasterData.h"
+#include "data/ShopDecoRelationData.h"
+#include "data/ShopMoveRootData.h"
+#include "data/UserDecoGroupData.h"
+#include "data/UserShopRectData.h"
+#include "devserver/GameServer.h"
+#include "devserver/LoopbackServer.h"
+#include "manager/GameManager.h"
+#include "network/GameConnect.h"
+#include "network/ServerAPI.h"
+#include "tests/support/EngineFixture.h"
+
+namespace {
+
+constexpr int WORLD_PLAYER = 12345;  // the player of assets/devworld/player.json
+constexpr int WORLD_FRIEND = 20001;  // a player of assets/devworld/others.json
+constexpr int WORLD_LAYOUT = 2;
+constexpr auto WAIT_LIMIT = std::chrono::seconds(10);
+
+class CatalogueRequestTest : public qor::test::EngineFixture {
+protected:
+    void SetUp() override {
+        EngineFixture::SetUp();
+        srand48(1137);
+        GameManager::purge();
+        GameConnect::purge();
+        deleteLayoutTables();
+        GameManager::getInstance()->setRID(WORLD_PLAYER);
+        std::string error;
+        server = devserver::GameServer::create(qor::test::sourceDir() + "/assets/devworld", &error);
+        ASSERT_TRUE(server) << "the dev world should load: " << error;
+        loopback = devserver::LoopbackServer::start(*server);
+        ASSERT_TRUE(loopback) << "the fake server should listen on loopback";
+        GameConnect::setServerBase(loopback->baseUrl());
+    }
+
+    void TearDown() override {
+        GameConnect::purge();
+        loopback.reset();
+        deleteLayoutTables();
+        GameManager::purge();
+        EngineFixture::TearDown();
+    }
+
+    static void deleteLayoutTables() {
+        DataManager::DestoryUserData();
+        DecoMasterData::purge();
+        ShopDecoRelationData::purge();
+        ShopMoveRootData::purge();
+    }
+
+    // Runs frames until every request has its reply (the transfers take real time).
+    bool waitForReplies() {
+        const auto limit = std::chrono::steady_clock::now() + WAIT_LIMIT;
+        while (!GameConnect::getInstance()->isConnectFinished()) {
+            if (std::chrono::steady_clock::now() > limit) return false;
+            tickFrames(1);
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        return true;
+    }
+
+    std::unique_ptr<devserver::GameServer> server;
+    std::unique_ptr<devserver::LoopbackServer> loopback;
+};
+
+TEST_F(CatalogueRequestTest, EachRequestSendsItsValueAndItsReplyFillsTheTable) {
+    struct Case {
+        const char* name;
+        int api;
+        std::function<void()> send;
+        const char* update;
+        const char* where;
+    };
+    const Case cases[] = {
+        {"decorations of a layout", API_DECO_MASTER_SELECT,
+         [] { DecoMasterData::getInstance()->decoMasterSelect(WORLD_LAYOUT); }, "", "2"},
+        {"decoration relations", API_GET_SHOP_DECO,
+         [] { ShopDecoRelationData::getInstance()->getShopDeco(WORLD_LAYOUT); }, "", "2"},
+        {"shop rectangles", API_GET_SHOP_RECT,
+         [] { UserShopRectData::getInstance()->getShopRect(WORLD_LAYOUT); }, "", "2"},
+        {"walking routes", API_GET_SHOP_ROOT,
+         [] { ShopMoveRootData::getInstance()->getShopRoot(WORLD_LAYOUT); }, "", "2"},
+        {"owned decoration groups", API_GET_DECO_GROUP,
+         [] { UserDecoGroupData::getInstance()->getDecoGroup(); }, "", ""},
+        {"buying a decoration group", API_BUY_DECO_GROUP,
+         [] { UserDecoGroupData::getInstance()->buyDecoGroup(4003); }, "4003", ""},
+    };
+    for (const Case& c : cases)
+        c.send();
+    EXPECT_EQ(GameConnect::getInstance()->getPendingCount(), 6) << "the six requests go out at once";
+    ASSERT_TRUE(waitForReplies()) << "every request should have been answered";
+
+    EXPECT_TRUE(server->rejections().empty()) << "the fake server refused a body the tables built";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto request = server->last(c.api);
+        ASSERT_TRUE(request.has_value()) << "the server never saw the request";
+        EXPECT_EQ(request->userId, WORLD_PLAYER);
+        EXPECT_EQ(request->update, c.update);
+        EXPECT_EQ(request->where, c.where);
+        EXPECT_FALSE(request->badValue) << "the server found a value out of its format";
+    }
+
+    EXPECT_EQ(DecoMasterData::getInstance()->size(), 15) << "layout 2's decorations were loaded";
+    EXPECT_NE(ShopDecoRelationData::getInstance()->getDataFromCategoryID(1), nullptr);
+    EXPECT_GT(UserShopRectData::getInstance()->size(), 0);
+    ShopMoveRootData* roots = ShopMoveRootData::getInstance();
+    ASSERT_EQ(roots->size(), 2) << "one route and the end mark";
+    EXPECT_EQ(roots->getData(0)->LAYOUT_ID, WORLD_LAYOUT);
+    EXPECT_EQ(roots->getData(1)->LAYOUT_ID, SHOP_MOVE_ROOT_END);
+    EXPECT_EQ(UserDecoGroupData::getInstance()->size(), 0) << "the world's player owns no groups";
+}
+
+TEST_F(CatalogueRequestTest, DuringAVisitTheLayoutIsAskedForTheFriend) {
+    GameManager::getInstance()->backupRID(WORLD_FRIEND);
+    ShopDecoRelationData::getInstance()->getShopDeco(1);
+    UserShopRectData::getInstance()->getShopRect(1);
+    ASSERT_TRUE(waitForReplies());
+    for (const int api : {API_GET_SHOP_DECO, API_GET_SHOP_RECT}) {
+        const auto request = server->last(api);
+        ASSERT_TRUE(request.has_value());
+        EXPECT_EQ(request->userId, WORLD_FRIEND) << "reads during a visit carry the visited player's id";
+        EXPECT_EQ(request->where, "1");
+    }
+    EXPECT_EQ(ShopDecoRelationData::getInstance()->getDataFromCategoryID(1)->LAYOUT_ID, 1);
+}
+
+}  // namespace
