@@ -5,6 +5,7 @@
 #include "data/iceBaseData.h"
 
 class ReceiveData;
+struct _USER_SLOT_INFO;
 
 struct _USER_SLOT_ADD_DATA_PARAM {
     int RID;
@@ -15,4 +16,6 @@ struct _USER_SLOT_ADD_DATA_PARAM {
 class UserSlotAddData : public iceBaseData<UserSlotAddData, _USER_SLOT_ADD_DATA_PARAM> {
 public:
     void loadData(ReceiveData* reply);
+    // Raises each slot type's count (types 1 to 4) to the count bought; never lowers one.
+    void setAddSlotInfo(_USER_SLOT_INFO* info) const;
 };
