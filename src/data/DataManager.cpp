@@ -160,9 +160,15 @@ void DataManager::GetMasterData(int apiId, ReceiveData* reply) {
 
 void DataManager::GetUserData(int apiId, ReceiveData* reply) {
     switch (apiId) {
-        case API_GET_SLOT_ADD:
-            UserSlotAddData::getInstance()->loadData(reply);
+        case API_GET_SLOT_ADD: {
+            UserSlotAddData* added = UserSlotAddData::getInstance();
+            added->loadData(reply);
+            // During a visit the bought slots are the visited player's.
+            added->setAddSlotInfo(GameManager::getInstance()->isFriendFlag()
+                                      ? FriendDetailData::getInstance()->getSlotInfo()
+                                      : UserData::getInstance()->getSlotInfo());
             break;
+        }
         case API_GET_SHOP_RECT:
             UserShopRectData::getInstance()->loadData(reply);
             break;
