@@ -16,6 +16,7 @@
 #include "data/DataManager.h"
 #include "data/DecoMasterData.h"
 #include "data/EventBannerMasterData.h"
+#include "data/FriendDetailData.h"
 #include "data/GachaMasterData.h"
 #include "data/IceFlavorMasterData.h"
 #include "data/IceNameMasterData.h"
@@ -39,6 +40,7 @@
 #include "data/TelopMasterData.h"
 #include "data/TicketItemMasterData.h"
 #include "data/ToppingMasterData.h"
+#include "data/UserData.h"
 #include "data/UserDecoGroupData.h"
 #include "data/UserShopRectData.h"
 #include "data/UserSlotAddData.h"
@@ -65,6 +67,7 @@ void deleteAllTables() {
     DecoMasterData::purge();
     ShopDecoRelationData::purge();
     ShopMoveRootData::purge();
+    FriendDetailData::purge();
 }
 
 class MasterCatalogueTest : public qor::test::EngineFixture {
@@ -709,6 +712,33 @@ TEST_F(MasterCatalogueTest, SlotLevelsAndBoosts) {
     EXPECT_EQ(LevelUPEXPMasterData::getInstance()->getMaxExp(), 900) << "the highest EXP, not the last";
     fetchRows(API_MASTER_LEVELUP_EXP, 7, {{{"LEVEL", "1"}, {"EXP", "-5"}}});
     EXPECT_EQ(LevelUPEXPMasterData::getInstance()->getMaxExp(), 0) << "the ceiling starts again at each load";
+}
+
+TEST_F(MasterCatalogueTest, BoughtSlotsRaiseTheCountsOfThePlayerShown) {
+    const Records bought = {{{"RID", "12345"}, {"SLOT_TYPE", "1"}, {"SLOT_NUM", "4"}},
+                            {{"RID", "12345"}, {"SLOT_TYPE", "2"}, {"SLOT_NUM", "1"}},
+                            {{"RID", "12345"}, {"SLOT_TYPE", "7"}, {"SLOT_NUM", "9"}},
+                            {{"RID", "12345"}, {"SLOT_TYPE", "0"}, {"SLOT_NUM", "9"}}};
+    const _USER_SLOT_INFO start = {2, 2, 2, 2, 5, 5, 5, 5};
+    *UserData::getInstance()->getSlotInfo() = start;
+    *FriendDetailData::getInstance()->getSlotInfo() = start;
+
+    fetchRows(API_GET_SLOT_ADD, 51, bought);
+    const _USER_SLOT_INFO& own = *UserData::getInstance()->getSlotInfo();
+    EXPECT_EQ(own.FLAVOR_SLOT, 4) << "a bought flavour slot raises the count";
+    EXPECT_EQ(own.ICE_SLOT, 2) << "a lower bought count never lowers one";
+    EXPECT_EQ(own.TOPPING_SLOT, 2);
+    EXPECT_EQ(own.ICE_FLAVOR_SLOT, 2);
+    EXPECT_EQ(own.FLAVOR_SLOT_MAX, 5) << "types 0 and 7 touch nothing, the maxima included";
+    EXPECT_EQ(FriendDetailData::getInstance()->getSlotInfo()->FLAVOR_SLOT, 2)
+        << "no visit: the friend's stay";
+
+    *UserData::getInstance()->getSlotInfo() = start;
+    GameManager::getInstance()->setFriendFlag();
+    fetchRows(API_GET_SLOT_ADD, 51, bought);
+    EXPECT_EQ(FriendDetailData::getInstance()->getSlotInfo()->FLAVOR_SLOT, 4)
+        << "during a visit: the friend's";
+    EXPECT_EQ(UserData::getInstance()->getSlotInfo()->FLAVOR_SLOT, 2) << "and the player's stay";
 }
 
 // Replies that do not fit their table: every loader fed every other catalogue's records, records with
