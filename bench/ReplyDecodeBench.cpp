@@ -98,7 +98,13 @@ void BM_DecodeAndRoute(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(BM_BareParseAndBase64)->DenseRange(0, 2)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_DecodeAndRoute)->DenseRange(0, 2)->Unit(benchmark::kMicrosecond);
+// Each sample's two measurements run back to back, so that a change of machine load between them
+// does not skew their ratio.
+BENCHMARK(BM_BareParseAndBase64)->Arg(0)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_DecodeAndRoute)->Arg(0)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_BareParseAndBase64)->Arg(1)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_DecodeAndRoute)->Arg(1)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_BareParseAndBase64)->Arg(2)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_DecodeAndRoute)->Arg(2)->Unit(benchmark::kMicrosecond);
 
 BENCHMARK_MAIN();
