@@ -2,55 +2,34 @@
 // the body each one sends, as the server decoded it, and the replies loaded into the tables.
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <functional>
-#include <memory>
-#include <string>
-#include <thread>
 
+#include "TableRoadFixture.h"
 #include "data/DataManager.h"
 #include "data/DecoMasterData.h"
 #include "data/ShopDecoRelationData.h"
 #include "data/ShopMoveRootData.h"
 #include "data/UserDecoGroupData.h"
 #include "data/UserShopRectData.h"
-#include "devserver/GameServer.h"
-#include "devserver/LoopbackServer.h"
-#include "manager/GameManager.h"
-#include "network/GameConnect.h"
 #include "network/ServerAPI.h"
-#include "tests/support/EngineFixture.h"
 
 namespace {
 
-constexpr int WORLD_PLAYER = 12345;  // the player of assets/devworld/player.json
-constexpr int WORLD_FRIEND = 20001;  // a player of assets/devworld/others.json
+using tableroad::WORLD_FRIEND;
+using tableroad::WORLD_PLAYER;
 constexpr int WORLD_LAYOUT = 2;
-constexpr auto WAIT_LIMIT = std::chrono::seconds(10);
 
-class CatalogueRequestTest : public qor::test::EngineFixture {
+class CatalogueRequestTest : public tableroad::TableRoadTest {
 protected:
     void SetUp() override {
-        EngineFixture::SetUp();
+        TableRoadTest::SetUp();
         srand48(1137);
-        GameManager::purge();
-        GameConnect::purge();
         deleteLayoutTables();
-        GameManager::getInstance()->setRID(WORLD_PLAYER);
-        std::string error;
-        server = devserver::GameServer::create(qor::test::sourceDir() + "/assets/devworld", &error);
-        ASSERT_TRUE(server) << "the dev world should load: " << error;
-        loopback = devserver::LoopbackServer::start(*server);
-        ASSERT_TRUE(loopback) << "the fake server should listen on loopback";
-        GameConnect::setServerBase(loopback->baseUrl());
     }
 
     void TearDown() override {
-        GameConnect::purge();
-        loopback.reset();
         deleteLayoutTables();
-        GameManager::purge();
-        EngineFixture::TearDown();
+        TableRoadTest::TearDown();
     }
 
     static void deleteLayoutTables() {
@@ -59,20 +38,6 @@ protected:
         ShopDecoRelationData::purge();
         ShopMoveRootData::purge();
     }
-
-    // Runs frames until every request has its reply (the transfers take real time).
-    bool waitForReplies() {
-        const auto limit = std::chrono::steady_clock::now() + WAIT_LIMIT;
-        while (!GameConnect::getInstance()->isConnectFinished()) {
-            if (std::chrono::steady_clock::now() > limit) return false;
-            tickFrames(1);
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-        return true;
-    }
-
-    std::unique_ptr<devserver::GameServer> server;
-    std::unique_ptr<devserver::LoopbackServer> loopback;
 };
 
 TEST_F(CatalogueRequestTest, EachRequestSendsItsValueAndItsReplyFillsTheTable) {
@@ -97,10 +62,11 @@ TEST_F(CatalogueRequestTest, EachRequestSendsItsValueAndItsReplyFillsTheTable) {
         {"buying a decoration group", API_BUY_DECO_GROUP,
          [] { UserDecoGroupData::getInstance()->buyDecoGroup(4003); }, "4003", ""},
     };
-    for (const Case& c : cases)
-        c.send();
-    EXPECT_EQ(GameConnect::getInstance()->getPendingCount(), 6) << "the six requests go out at once";
-    ASSERT_TRUE(waitForReplies()) << "every request should have been answered";
+    ASSERT_TRUE(roundTrip([&] {
+        for (const Case& c : cases)
+            c.send();
+        EXPECT_EQ(GameConnect::getInstance()->getPendingCount(), 6) << "the six requests go out at once";
+    })) << "every request should have been answered";
 
     EXPECT_TRUE(server->rejections().empty()) << "the fake server refused a body the tables built";
     for (const Case& c : cases) {
@@ -125,9 +91,10 @@ TEST_F(CatalogueRequestTest, EachRequestSendsItsValueAndItsReplyFillsTheTable) {
 
 TEST_F(CatalogueRequestTest, DuringAVisitTheLayoutIsAskedForTheFriend) {
     GameManager::getInstance()->backupRID(WORLD_FRIEND);
-    ShopDecoRelationData::getInstance()->getShopDeco(1);
-    UserShopRectData::getInstance()->getShopRect(1);
-    ASSERT_TRUE(waitForReplies());
+    ASSERT_TRUE(roundTrip([] {
+        ShopDecoRelationData::getInstance()->getShopDeco(1);
+        UserShopRectData::getInstance()->getShopRect(1);
+    }));
     for (const int api : {API_GET_SHOP_DECO, API_GET_SHOP_RECT}) {
         const auto request = server->last(api);
         ASSERT_TRUE(request.has_value());
