@@ -38,6 +38,10 @@ std::unique_ptr<LoopbackServer> LoopbackServer::start(GameServer& server, int po
     loopback->port_ = port == 0 ? http.bind_to_any_port(kHost) : (http.bind_to_port(kHost, port) ? port : -1);
     if (loopback->port_ <= 0) return nullptr;
     loopback->thread_ = std::thread([&http] { http.listen_after_bind(); });
+    // A stop() before the listen loop runs is lost and the join would wait for ever.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(kSocketTimeoutSeconds);
+    while (!http.is_running() && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
     return loopback;
 }
 
