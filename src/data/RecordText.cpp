@@ -1,6 +1,7 @@
 #include "data/RecordText.h"
 
 #include <climits>
+#include <cmath>
 #include <cstdlib>
 #include <string>
 
@@ -34,5 +35,7 @@ int RecordText::toInt(std::string_view piece) {
 
 float RecordText::toFloat(std::string_view piece) {
     const std::string text(piece);
-    return std::strtof(text.c_str(), nullptr);
+    const float value = std::strtof(text.c_str(), nullptr);
+    // "nan", "inf" and overflowing numbers would reach the figures' scales and speeds.
+    return std::isfinite(value) ? value : 0.0f;
 }

@@ -15,6 +15,6 @@ public:
 
     // Leading digits with an optional sign, 0 when there are none; saturated instead of overflowing.
     static int toInt(std::string_view piece);
-    // A real number as strtod reads it, 0 when the piece holds none.
+    // A real number as strtof reads it; 0 when the piece holds none or it is not finite.
     static float toFloat(std::string_view piece);
 };

@@ -647,6 +647,29 @@ TEST_F(MasterCatalogueTest, TextFieldsAreParsed) {
             << "the loader counts the chairs of the layout text";
     }
     EXPECT_EQ(ShopTemplateMasterData::parseChairNum(nullptr), 0);
+
+    struct BodyCase {
+        const char* text;
+        int type;
+        float values[4];
+    };
+    const BodyCase bodies[] = {
+        {"1,0.5", 1, {0.5f, 0, 0, 0}},
+        {"2,1.25,0.8,1.0,0.5", 2, {1.25f, 0.8f, 1.0f, 0.5f}},
+        {"2,1,1,1,1,9,9", 2, {1, 1, 1, 1}},
+        {"1,nan,inf,-1e40,x", 1, {0, 0, 0, 0}},  // nothing but real numbers reaches a figure
+        {"", 0, {0, 0, 0, 0}},
+    };
+    for (const BodyCase& body : bodies) {
+        SCOPED_TRACE(body.text);
+        _NPC_MASTER_DATA_PARAM npc = {};
+        NPCMasterData::parseBodyData(&npc, body.text);
+        EXPECT_EQ(npc.TYPE, body.type);
+        const float read[] = {npc.BODY_SCALE, npc.ANIMATION_SPEED, npc.STEP_DURATION, npc.MOVE_FACTOR};
+        for (int i = 0; i < 4; ++i)
+            EXPECT_FLOAT_EQ(read[i], body.values[i]) << "body value " << i;
+    }
+    NPCMasterData::parseBodyData(nullptr, "1,1");
 }
 
 TEST_F(MasterCatalogueTest, RoutesKeepAtMostSixtyValuesAndAlwaysEnd) {
