@@ -60,7 +60,8 @@ public:
                 if (key.isText == (field.readText != nullptr)) ++slot;
             }
             assert(found && "every field names a key of its kind in the table's list");
-            if (found) m_slots.push_back({slot, field.readInt, field.readText});
+            const int slots = field.readText ? RECEIVE_TEXT_SLOTS : RECEIVE_INT_SLOTS;
+            if (found && slot < slots) m_slots.push_back({slot, field.readInt, field.readText});
         }
     }
 
