@@ -5,10 +5,34 @@
 #include <functional>
 
 #include "TableRoadFixture.h"
+#include "data/AvatarCategoryMasterData.h"
+#include "data/AvatarMasterData.h"
+#include "data/BuildVersionData.h"
 #include "data/DataManager.h"
 #include "data/DecoMasterData.h"
+#include "data/EventBannerMasterData.h"
+#include "data/GachaMasterData.h"
+#include "data/IceNameMasterData.h"
+#include "data/IceRecipeMasterData.h"
+#include "data/IceRecipeTypeData.h"
+#include "data/IcecupMasterData.h"
+#include "data/JudgeMasterData.h"
+#include "data/LevelUPEXPMasterData.h"
+#include "data/MissionClearProvMasterData.h"
+#include "data/MissionItemMasterData.h"
+#include "data/MissionMasterData.h"
+#include "data/NPCMasterData.h"
+#include "data/NPCWeightMasterData.h"
+#include "data/RankingItemMasterData.h"
+#include "data/RankingMasterData.h"
 #include "data/ShopDecoRelationData.h"
 #include "data/ShopMoveRootData.h"
+#include "data/ShopTemplateMasterData.h"
+#include "data/SlotNumLevelMasterData.h"
+#include "data/SynthRecipeMasterData.h"
+#include "data/TelopMasterData.h"
+#include "data/TicketItemMasterData.h"
+#include "data/ToppingMasterData.h"
 #include "data/UserDecoGroupData.h"
 #include "data/UserShopRectData.h"
 #include "network/ServerAPI.h"
@@ -33,7 +57,9 @@ protected:
     }
 
     static void deleteLayoutTables() {
-        DataManager::DestoryUserData();
+        DataManager::DestoryData();
+        SynthRecipeMasterData::purge();
+        TelopMasterData::purge();
         DecoMasterData::purge();
         ShopDecoRelationData::purge();
         ShopMoveRootData::purge();
@@ -102,6 +128,55 @@ TEST_F(CatalogueRequestTest, DuringAVisitTheLayoutIsAskedForTheFriend) {
         EXPECT_EQ(request->where, "1");
     }
     EXPECT_EQ(ShopDecoRelationData::getInstance()->getDataFromCategoryID(1)->LAYOUT_ID, 1);
+}
+
+TEST_F(CatalogueRequestTest, AllCataloguesAtOnceFillEveryTable) {
+    struct Case {
+        int api;
+        std::function<int()> rows;
+    };
+    const Case cases[] = {
+        {API_MASTER_AVATAR, [] { return AvatarMasterData::getInstance()->size(); }},
+        {API_MASTER_AVATAR_CATEGORY, [] { return AvatarCategoryMasterData::getInstance()->size(); }},
+        {API_MASTER_TICKET_ITEM, [] { return TicketItemMasterData::getInstance()->size(); }},
+        {API_MASTER_GACHA, [] { return GachaMasterData::getInstance()->size(); }},
+        {API_MASTER_LEVELUP_EXP, [] { return LevelUPEXPMasterData::getInstance()->size(); }},
+        {API_MASTER_MISSION, [] { return MissionMasterData::getInstance()->size(); }},
+        {API_MASTER_MISSION_CLEAR_PROV, [] { return MissionClearProvMasterData::getInstance()->size(); }},
+        {API_MASTER_MISSION_ITEM, [] { return MissionItemMasterData::getInstance()->size(); }},
+        {API_MASTER_NPC, [] { return NPCMasterData::getInstance()->size(); }},
+        {API_MASTER_NPC_WEIGHT, [] { return NPCWeightMasterData::getInstance()->size(); }},
+        {API_MASTER_ICE_NAME, [] { return IceNameMasterData::getInstance()->size(); }},
+        {API_MASTER_SHOP_TEMPLATE, [] { return ShopTemplateMasterData::getInstance()->size(); }},
+        {API_MASTER_SLOT_NUM_LEVEL,
+         [] {
+             const auto* list = SlotNumLevelMasterData::getInstance()->getFlavarSlotInfo();
+             return list ? list->size() : 0;
+         }},
+        {API_MASTER_ICE_RECIPE, [] { return IceRecipeMasterData::getInstance()->size(); }},
+        {API_MASTER_SYNTH_RECIPE, [] { return SynthRecipeMasterData::getInstance()->size(); }},
+        {API_MASTER_TOPPING, [] { return ToppingMasterData::getInstance()->size(); }},
+        {API_MASTER_ICECUP, [] { return IcecupMasterData::getInstance()->size(); }},
+        {API_MASTER_JUDGE, [] { return JudgeMasterData::getInstance()->size(); }},
+        {API_MASTER_EVENT_BANNER, [] { return EventBannerMasterData::getInstance()->size(); }},
+        {API_BUILD_VERSION, [] { return BuildVersionData::getInstance()->size(); }},
+        {API_MASTER_RANKING, [] { return RankingMasterData::getInstance()->size(); }},
+        {API_MASTER_RANKING_ITEM, [] { return RankingItemMasterData::getInstance()->size(); }},
+        {API_MASTER_ICE_RECIPE_TYPE, [] { return IceRecipeTypeData::getInstance()->size(); }},
+        {API_MASTER_TELOP, [] { return TelopMasterData::getInstance()->size(); }},
+    };
+    ASSERT_TRUE(roundTrip([&] {
+        for (const Case& c : cases)
+            GameConnect::getInstance()->requestMasterSelect(c.api);
+    })) << "every catalogue request should have been answered";
+    EXPECT_TRUE(server->rejections().empty());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.api);
+        const auto request = server->last(c.api);
+        ASSERT_TRUE(request.has_value());
+        EXPECT_FALSE(request->unknownId) << "the fake server should hold this catalogue";
+        EXPECT_GT(c.rows(), 0) << "the catalogue's reply should have filled its table";
+    }
 }
 
 }  // namespace
