@@ -1,0 +1,138 @@
+// A headless game for the game-state manager, the overlays and the transition: the built-in assets of
+// assets/game, a fresh writable folder and key-value store, fresh managers and tables, an application
+// object that records the pages it opens, and a running scene with a main layer.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <string>
+#include <thread>
+
+#include "SceneSwitchProbe.h"
+#include "data/DataManager.h"
+#include "devserver/GameServer.h"
+#include "devserver/LoopbackServer.h"
+#include "engine/network/HttpClient.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/Layer.h"
+#include "engine/scene/Scene.h"
+#include "engine/system/Application.h"
+#include "engine/system/FileUtils.h"
+#include "engine/system/UserDefault.h"
+#include "manager/GameManager.h"
+#include "manager/LocalSaveData.h"
+#include "network/GameConnect.h"
+#include "tests/support/EngineFixture.h"
+#include "ui/LocalizationUtil.h"
+
+namespace gamestate {
+
+class RecordingApplication : public engine::Application {
+public:
+    bool applicationDidFinishLaunching() override { return true; }
+    void applicationDidEnterBackground() override {}
+    void applicationWillEnterForeground() override {}
+};
+
+class GameStateFixture : public qor::test::EngineFixture {
+protected:
+    void SetUp() override {
+        EngineFixture::SetUp();
+        engine::FileUtils* files = engine::FileUtils::getInstance();
+        files->setWritablePath(tempDir() + "/");
+        files->setDefaultResourceRootPath(qor::test::sourceDir() + "/assets/game/");
+        files->setSearchPaths({files->getDefaultResourceRootPath()});
+        restartStore();
+        resetGame();
+        sceneprobe::reset();
+        application = std::make_unique<RecordingApplication>();
+    }
+
+    void TearDown() override {
+        resetGame();
+        restartStore();
+        application.reset();
+        engine::FileUtils::destroyInstance();
+        EngineFixture::TearDown();
+    }
+
+    // As after the app was killed: the next read loads the store's file again.
+    static void restartStore() {
+        engine::UserDefault::destroyInstance();
+        LocalSaveData::purge();
+    }
+
+    static void resetGame() {
+        GameConnect::purge();
+        GameManager::purge();
+        LocalizationUtil::purge();
+        DataManager::DestoryData();
+    }
+
+    // A running scene whose main layer (the child after the camera) is named "MainLayer".
+    engine::Layer* runWithMainLayer() {
+        engine::Scene* scene = engine::Scene::create();
+        engine::Layer* layer = engine::Layer::create();
+        layer->setName("MainLayer");
+        scene->addChild(layer);
+        runScene(scene);
+        return layer;
+    }
+
+    static GameManager* manager() { return GameManager::getInstance(); }
+    static LocalSaveData* store() { return LocalSaveData::getInstance(); }
+
+    std::unique_ptr<RecordingApplication> application;
+};
+
+// The same with the fake game server on loopback, the game's connection pointed at it and the world's
+// player as the current player.
+class ServerFixture : public GameStateFixture {
+protected:
+    static constexpr int WORLD_PLAYER = 12345;  // the player of assets/devworld/player.json
+
+    void SetUp() override {
+        GameStateFixture::SetUp();
+        std::string error;
+        server = devserver::GameServer::create(qor::test::sourceDir() + "/assets/devworld", &error);
+        ASSERT_TRUE(server) << "the dev world should load: " << error;
+        loopback = devserver::LoopbackServer::start(*server);
+        ASSERT_TRUE(loopback) << "the fake server should listen on loopback";
+        GameConnect::setServerBase(loopback->baseUrl());
+        GameManager::getInstance()->setRID(WORLD_PLAYER);
+    }
+
+    void TearDown() override {
+        // Transfers still in flight let go of what they hold.
+        GameConnect::purge();
+        engine::network::HttpClient::destroyInstance();
+        loopback.reset();
+        GameStateFixture::TearDown();
+    }
+
+    // Runs frames until `done` holds or the wall-clock limit passes (the transfers take real time).
+    bool runUntil(const std::function<bool()>& done) {
+        const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (!done()) {
+            if (std::chrono::steady_clock::now() > limit) return false;
+            tickFrames(1);
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        return true;
+    }
+
+    // Lets frames run for a while so that anything still coming would have arrived.
+    void settle() {
+        runUntil([start = std::chrono::steady_clock::now()] {
+            return std::chrono::steady_clock::now() - start > std::chrono::milliseconds(300);
+        });
+    }
+
+    std::unique_ptr<devserver::GameServer> server;
+    std::unique_ptr<devserver::LoopbackServer> loopback;
+};
+
+}  // namespace gamestate
