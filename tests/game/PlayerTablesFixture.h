@@ -31,6 +31,7 @@
 #include "devserver/LoopbackServer.h"
 #include "manager/GameManager.h"
 #include "network/GameConnect.h"
+#include "network/ReceiveKeyLists.h"
 #include "tests/support/EngineFixture.h"
 
 namespace playertables {
@@ -39,6 +40,13 @@ constexpr int WORLD_PLAYER = 12345;  // the player of assets/devworld/player.jso
 constexpr auto WAIT_LIMIT = std::chrono::seconds(10);
 
 using Records = std::vector<std::map<std::string, std::string>>;
+
+// A record with every key of the list ("0" or ""), then the given values; erase a key to shift the slots.
+inline std::map<std::string, std::string> fullRecord(int list, std::map<std::string, std::string> values) {
+    for (const ReceiveKey& key : ReceiveKeyLists::get(list)->keys)
+        values.try_emplace(std::string(key.name), key.isText ? "" : "0");
+    return values;
+}
 
 // What one request of a table should carry, read back from the server's log.
 struct RequestCase {
