@@ -55,7 +55,6 @@
 namespace {
 
 constexpr int WORLD_PLAYER = 12345;  // the player of assets/devworld/player.json
-constexpr int WORLD_LAYOUT = 1;
 
 using Records = std::vector<std::map<std::string, std::string>>;
 
