@@ -18,7 +18,6 @@
 #include "engine/scene/Scene.h"
 #include "engine/system/FileUtils.h"
 #include "manager/LocalSaveData.h"
-#include "manager/UUIDUtility.h"
 #include "manager/Utility.h"
 #include "network/ReceiveData.h"
 #include "platform/BuildSettings.h"
@@ -27,13 +26,6 @@
 namespace {
 
 constexpr int MAX_INVITE_CODE_LENGTH = 29;
-// Downloaded packs, in the order they are put before the built-in assets (each goes to the front).
-constexpr const char* PACK_FOLDERS[] = {
-    "data/01", "data/01/jp", "data/02", "data/03", "data/04", "data/05", "data/06", "data/07",
-    "data/08", "data/09",    "data/10", "data/11", "data/12", "data/13", "data/14", "data/15",
-    "data/18", "data/19",    "data/20", "data/21", "data/22", "data/23", "data",
-};
-constexpr const char* MANIFEST_FOLDER = "Manifests";
 constexpr const char* DOWNLOAD_FOLDER = "data/";
 constexpr const char* ASSET_EXTENSIONS[] = {"png", "plist", "csb", "wav", "zip"};
 
