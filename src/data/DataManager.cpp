@@ -113,6 +113,7 @@ void DataManager::GetMasterData(int apiId, ReceiveData* reply) {
             break;
         case API_MASTER_SLOT_NUM_LEVEL:
             SlotNumLevelMasterData::getInstance()->loadData(reply);
+            GameManager::getInstance()->initSlotInfo();
             break;
         case API_MASTER_ICE_RECIPE:
             IceRecipeMasterData::getInstance()->loadData(reply);
