@@ -714,6 +714,10 @@ TEST_F(MasterCatalogueTest, SlotLevelsAndBoosts) {
     ASSERT_NE(slots->getFlavarSlotData(4), nullptr);
     EXPECT_EQ(slots->getFlavarSlotData(4)->SLOT_NUM, 3);
     EXPECT_EQ(slots->getFlavarSlotInfo()->size(), 2) << "a type-7 row is ignored";
+    const _USER_SLOT_INFO* defaults = GameManager::getInstance()->getDefaultSlotInfo();
+    EXPECT_EQ(defaults->FLAVOR_SLOT, 1) << "the load recomputes the default slots: first SLOT_NUM 2, minus 1";
+    EXPECT_EQ(defaults->FLAVOR_SLOT_MAX, 3);
+    EXPECT_EQ(defaults->ICE_SLOT + defaults->ICE_SLOT_MAX, 0) << "a type without rows has none";
 
     fetchRows(API_MASTER_SLOT_NUM_LEVEL, 17,
               {{{"LEVEL", "1"}, {"TYPE", "5"}, {"SLOT_NUM", "150"}, {"REQUIRE_COIN", "30"}},
