@@ -1,5 +1,7 @@
 #include "data/FriendDetailData.h"
 
+#include "data/AvatarMasterData.h"
+#include "data/DecoMasterData.h"
 #include "data/PlayerRequest.h"
 #include "data/UserCleaningData.h"
 #include "manager/GameManager.h"
@@ -22,6 +24,30 @@ void FriendDetailData::GetFriendDetail(int id) {
 void FriendDetailData::updateUserFriendCleaningData(int gold, int id) {
     sendPlayerWhere(API_UPDATE_FRIEND_CLEANING, formatValue("%d,%d", gold, id),
                     GameManager::getInstance()->getBackupRID());
+}
+
+void FriendDetailData::initSlotInfo() {
+    m_slotInfo = *GameManager::getInstance()->getDefaultSlotInfo();
+}
+
+int FriendDetailData::calcAvatarPoint() const {
+    const _FRIEND_DETAIL_DATA_PARAM* record = getData(0);
+    if (!record) return 0;
+    int total = 0;
+    for (const int part : record->avatar)
+        total += AvatarMasterData::getInstance()->getAvatarGuestPointFromId(part);
+    return total;
+}
+
+int FriendDetailData::calcDecoPoint() const {
+    const _FRIEND_DETAIL_DATA_PARAM* record = getData(0);
+    if (!record) return 0;
+    DecoMasterData* decorations = DecoMasterData::getInstance();
+    return decorations->getShopGuestPointFromID(record->WALL) +
+           decorations->getShopGuestPointFromID(record->FLOOR) +
+           decorations->getShopGuestPointFromID(record->CHAIR) +
+           decorations->getShopGuestPointFromID(record->REGISTER) +
+           decorations->getShopGuestPointFromID(record->OBJECT);
 }
 
 int FriendDetailData::getPopularity(int value, int percent) const {

@@ -20,7 +20,12 @@ public:
     int getCleaningGold() const { return 0; }
     // Scaled by the visited shop's cleanliness for a percent of -1; unchanged without a record.
     int getPopularity(int value, int percent) const;
+    // The game-state manager's default slot counts; the bought-slot reply raises them.
+    void initSlotInfo();
     _USER_SLOT_INFO* getSlotInfo() { return &m_slotInfo; }
+    // The attraction points of the visited player's parts and decorations; 0 before the profile arrives.
+    int calcAvatarPoint() const;
+    int calcDecoPoint() const;
 
 private:
     _USER_SLOT_INFO m_slotInfo = {};

@@ -7,6 +7,7 @@
 #include "data/SettingParamData.h"
 #include "data/UserData.h"
 #include "data/UserSalesData.h"
+#include "manager/GameManager.h"
 #include "network/ServerAPI.h"
 
 namespace {
@@ -22,6 +23,15 @@ const M& recordMap() {
     static const M map(KEY_LIST, {M::field<&P::CLEANING_PERCENT>("CLEANING_PERCENT"),
                                   M::field<&P::REST_CLEANING_TIME>("REST_CLEANING_TIME")});
     return map;
+}
+
+// The cleaning tutorial shows a dirty, free shop.
+constexpr int TUTORIAL_CLEANING_FIRST = 63;
+constexpr int TUTORIAL_CLEANING_LAST = 65;
+
+bool isCleaningTutorial() {
+    const int step = GameManager::getInstance()->getTutorialStep();
+    return step >= TUTORIAL_CLEANING_FIRST && step <= TUTORIAL_CLEANING_LAST;
 }
 
 long long roundHalfUp(double value) {
@@ -53,7 +63,7 @@ void UserCleaningData::getUserCleaningData() {
 
 int UserCleaningData::getUserCleaningPercent() const {
     const P* record = getData(0);
-    return record ? record->CLEANING_PERCENT : 0;
+    return record && !isCleaningTutorial() ? record->CLEANING_PERCENT : 0;
 }
 
 void UserCleaningData::setUserCleaningPercent(int percent) {
@@ -102,6 +112,7 @@ int UserCleaningData::getIceValue(int value, int percent) const {
 }
 
 int UserCleaningData::getCleaningGold() const {
+    if (isCleaningTutorial()) return 0;
     if (!SettingParamData::hasData(SETTING_CLEANING_GOLD_RATE) ||
         !SettingParamData::hasData(SETTING_CLEANING_GOLD_THRESHOLD) ||
         !SettingParamData::hasData(SETTING_CLEANING_GOLD_BASE))

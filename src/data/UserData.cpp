@@ -1,6 +1,7 @@
 #include "data/UserData.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 #include "data/PlayerRequest.h"
@@ -10,7 +11,9 @@
 #include "data/UserFriendData.h"
 #include "data/UserLoginBonusData.h"
 #include "manager/GameManager.h"
+#include "manager/Utility.h"
 #include "network/ServerAPI.h"
+#include "ui/LocalizationUtil.h"
 
 namespace {
 
@@ -109,12 +112,14 @@ bool parseClock(const char* text, int* seconds) {
 }  // namespace
 
 UserData::UserData() {
-    // LocalizationUtil's "DefaultOwnerName" and "DefaultShopName" replace these once the text table is in.
     m_status.LEVEL = START_LEVEL;
     m_status.GOLD = START_GOLD;
     m_status.reserved10 = START_STATUS_WORD10;
     m_secondsToMidnight = SECONDS_TO_MIDNIGHT_UNKNOWN;
     setInstance(this);
+    LocalizationUtil* texts = LocalizationUtil::getInstance();
+    setOwnerName(texts->getStringForKey("DefaultOwnerName").c_str());
+    setShopName(texts->getStringForKey("DefaultShopName").c_str());
 }
 
 UserData::~UserData() {
@@ -149,6 +154,10 @@ bool UserData::checkEnoughMoney(int costType, int amount) const {
     return (costType == COST_TYPE_TICKET ? m_status.COIN : m_status.GOLD) >= amount;
 }
 
+void UserData::initSlotInfo() {
+    m_slotInfo = *GameManager::getInstance()->getDefaultSlotInfo();
+}
+
 void UserData::initDataFromRank() {
     const int level = m_status.LEVEL;
     capFromLevel(level, SETTING_FRIEND_MAX_FACTOR, SETTING_FRIEND_MAX_DIVISOR, SETTING_FRIEND_MAX_BASE,
@@ -168,7 +177,10 @@ void UserData::setLogin(ReceiveData* reply) {
     const _RECEIVE_DATA_PARAM* record = firstRecord(reply);
     if (!record) return;
     static const int ridSlot = receiveSlot(LIST_LOGIN, "RID");
-    GameManager::getInstance()->setRID(receiveInt(*record, ridSlot));
+    static const int inviteSlot = receiveSlot(LIST_LOGIN, "INVITE_CODE", true);
+    GameManager* manager = GameManager::getInstance();
+    manager->setRID(receiveInt(*record, ridSlot));
+    manager->setInviteCode(receiveText(*record, inviteSlot));
     _USER_LOGIN_BONUS_DATA_PARAM bonus = {};
     loginBonusFields().fill(bonus, *record);
     addLoginBonus(&bonus);
@@ -210,6 +222,15 @@ void UserData::saveUserStatus() {
     sendPlayerUpdate(API_SAVE_USER_STATUS, update);
 }
 
+void UserData::setName(const char* ownerName, const char* shopName, int avatar) {
+    if (!ownerName || !shopName) return;
+    char* owner = Utility::urlEncode(ownerName);
+    char* shop = Utility::urlEncode(shopName);
+    if (owner && shop) sendPlayerUpdate(API_SET_NAME, formatValue("%s,%s,%d", owner, shop, avatar));
+    std::free(owner);
+    std::free(shop);
+}
+
 void UserData::saveShop() {
     sendPlayerUpdate(API_SAVE_SHOP, formatValue("%d", m_shop.LAYOUT_ID));
 }
@@ -224,5 +245,8 @@ void UserData::updateSlotInfo(int slotType, int count, int ticketChange) {
 }
 
 void UserData::updateUserBoost(int boostType) {
-    sendPlayerWhere(API_UPDATE_USER_BOOST, formatValue("%d", boostType));
+    const int step = GameManager::getInstance()->getTutorialStep();
+    const bool tutorial = step == TUTORIAL_STEP_BOOST_FIRST || step == TUTORIAL_STEP_BOOST_SECOND;
+    sendPlayerWhere(tutorial ? API_UPDATE_USER_BOOST_TUTORIAL : API_UPDATE_USER_BOOST,
+                    formatValue("%d", boostType));
 }

@@ -16,6 +16,10 @@ constexpr int USER_AVATAR_PARTS = 7;
 constexpr int COST_TYPE_GOLD = 0;
 constexpr int COST_TYPE_TICKET = 1;
 
+// Tutorial steps at which the boost is the tutorial's variant.
+constexpr int TUTORIAL_STEP_BOOST_FIRST = 8;
+constexpr int TUTORIAL_STEP_BOOST_SECOND = 43;
+
 // Boost types of the slot-level table.
 constexpr int USER_BOOST_CREATE_UP = 5;
 constexpr int USER_BOOST_POPULARITY_UP = 6;
@@ -94,6 +98,8 @@ public:
     int getAvatarPart(int slot) const;
     void addTicket(int n) { m_status.COIN += n; }
     bool checkEnoughMoney(int costType, int amount) const;
+    // The default slot counts of the game-state manager, after the slot-level catalogue has loaded.
+    void initSlotInfo();
     void initDataFromRank();
     void addLoginBonus(const _USER_LOGIN_BONUS_DATA_PARAM* record);
 
@@ -105,6 +111,9 @@ public:
 
     // Requests; they change nothing here.
     void saveUserStatus();
+    // Both names URL-encoded, with the starting avatar (1 to 5; 0 from the status screen). Nothing for a
+    // null name or one that cannot be encoded; the stored names stay as they are.
+    void setName(const char* ownerName, const char* shopName, int avatar);
     void saveShop();
     void saveDeco();
     void updateSlotInfo(int slotType, int count, int ticketChange);

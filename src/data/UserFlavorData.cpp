@@ -7,6 +7,7 @@
 #include "data/RecordMap.h"
 #include "data/UserData.h"
 #include "engine/base/Clock.h"
+#include "manager/GameManager.h"
 #include "network/ServerAPI.h"
 
 namespace {
@@ -108,7 +109,10 @@ void UserFlavorData::saveTimeSaving(int slot, int, int stirCount) {
 }
 
 void UserFlavorData::saveFlavorComp(int slot, int tickets) {
-    sendPlayerUpdate(API_SAVE_FLAVOR_COMP, formatValue("%d,%d", slot, tickets));
+    const int api = GameManager::getInstance()->getTutorialStep() == TUTORIAL_STEP_FLAVOR_COMP
+                        ? API_SAVE_FLAVOR_COMP_TUTORIAL
+                        : API_SAVE_FLAVOR_COMP;
+    sendPlayerUpdate(api, formatValue("%d,%d", slot, tickets));
 }
 
 void UserFlavorData::saveFlavorGet(int slot) {

@@ -24,6 +24,9 @@ struct _USER_FLAVOR_DATA_PARAM {
 
 class UserFlavorData : public Singleton<UserFlavorData> {
 public:
+    // The tutorial step at which finishing at once is the tutorial's variant.
+    static constexpr int TUTORIAL_STEP_FLAVOR_COMP = 19;
+
     UserFlavorData();
     virtual ~UserFlavorData();
 

@@ -1,7 +1,10 @@
 #include "data/UserFriendData.h"
 
+#include <cstdlib>
+
 #include "data/PlayerRequest.h"
 #include "manager/GameManager.h"
+#include "manager/Utility.h"
 #include "network/ServerAPI.h"
 
 namespace {
@@ -28,6 +31,13 @@ void UserFriendData::loadData(ReceiveData* reply) {
 
 void UserFriendData::getFriendList(int kind) {
     sendPlayerWhere(API_GET_FRIEND_LIST, formatValue("%d", kind));
+}
+
+void UserFriendData::getNameSeach(const char* name) {
+    char* encoded = Utility::urlEncode(name);
+    if (!encoded) return;
+    sendPlayerRequest(API_SEARCH_FRIEND_NAME, nullptr, encoded);
+    std::free(encoded);
 }
 
 void UserFriendData::friendRequest(int id) {

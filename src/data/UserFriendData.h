@@ -17,6 +17,8 @@ public:
 
     // List kinds: 1 friends, 2 applied, 3 waiting.
     void getFriendList(int kind);
+    // Nothing when the name cannot be URL-encoded.
+    void getNameSeach(const char* name);
     void friendRequest(int id);
     void addFriend(int id);
     void friendCancel(int id);

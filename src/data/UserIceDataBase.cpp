@@ -90,7 +90,7 @@ void UserIceDataBase::clear() {
 
 void UserIceDataBase::loadIceData(ReceiveData* reply) {
     if (!reply) return;
-    allocSlots(m_slotNumMax);
+    allocSlots(GameManager::getInstance()->getDefaultSlotInfo()->ICE_SLOT_MAX);
     for (int n = 0; n < reply->size(); ++n) {
         _USER_ICE_DATA_PARAM ice = {};
         const IcePlace place = fillIceRecord(ice, *reply->getParam(n));
@@ -115,8 +115,10 @@ void UserIceDataBase::loadIceToppingData(ReceiveData* reply) {
 }
 
 bool UserIceDataBase::checkLoadIceData() {
-    // The caller returns to the title on an incomplete load.
-    if (m_loadFlags != LOAD_COMPLETE) return false;
+    if (m_loadFlags != LOAD_COMPLETE) {
+        GameManager::getInstance()->ChangeScene(nullptr, SCENE_TITLE, 0);
+        return false;
+    }
     std::vector<int> dropped;
     for (int n = 0; n < slotsInUse(); ++n) {
         _USER_ICE_DATA_PARAM& ice = m_slots[n];

@@ -48,7 +48,7 @@ public:
     void loadIceData(ReceiveData* reply);
     void loadIceFlavorData(ReceiveData* reply);
     void loadIceToppingData(ReceiveData* reply);
-    // The start-up repair check; true when the load was complete.
+    // The start-up repair check; an incomplete load returns the game to the title (false).
     bool checkLoadIceData();
 
     void cancelIceData(int id);

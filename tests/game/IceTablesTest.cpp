@@ -48,7 +48,7 @@ protected:
     void SetUp() override {
         PlayerTablesFixture::SetUp();
         srand48(1134);
-        *UserData::getInstance()->getSlotInfo() = PLAYER_SLOTS;
+        setSlotInfo(PLAYER_SLOTS);
     }
     void loadAll() {
         read(API_GET_ICE_DATA);

@@ -25,6 +25,7 @@
 #include "data/UserCheckItem.h"
 #include "data/UserCleaningData.h"
 #include "data/UserDailyMissionData.h"
+#include "data/UserData.h"
 #include "data/UserMissionSaveData.h"
 #include "data/UserSalesItem.h"
 #include "devserver/GameServer.h"
@@ -93,6 +94,12 @@ protected:
         UserDailyMissionData::purge();
         UserMissionSaveData::purge();
         UserSalesItem::purge();
+    }
+
+    // The player's slot counts, also as the game-state manager's defaults (the showcase's array length).
+    static void setSlotInfo(const _USER_SLOT_INFO& info) {
+        *UserData::getInstance()->getSlotInfo() = info;
+        *GameManager::getInstance()->getDefaultSlotInfo() = info;
     }
 
     // Runs frames until every request has its reply (routed and dispatched) or the limit passes.

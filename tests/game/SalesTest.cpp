@@ -25,7 +25,7 @@ protected:
 
     // The dev player's showcase: ice 501 in slot 0 with both placements; slot 1 empty.
     void loadShowcase() {
-        *UserData::getInstance()->getSlotInfo() = {1, 2, 2, 2, 3, 4, 3, 3};
+        setSlotInfo({1, 2, 2, 2, 3, 4, 3, 3});
         read(API_GET_ICE_DATA);
         read(API_GET_ICE_FLAVOR_DATA);
         read(API_GET_ICE_TOPPING_DATA);
@@ -82,7 +82,7 @@ TEST_F(SalesTest, AFailedTransferIsResentAndTheSaleBookedOnce) {
 }
 
 TEST_F(SalesTest, EmptyAndHalfLoadedSlotsAreLeftOut) {
-    *UserData::getInstance()->getSlotInfo() = {1, 3, 2, 2, 3, 4, 3, 3};
+    setSlotInfo({1, 3, 2, 2, 3, 4, 3, 3});
     UserIceData* showcase = UserIceData::getInstance();
     _USER_ICE_DATA_PARAM ice = {};
     ice.ID = 900;
