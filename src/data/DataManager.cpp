@@ -114,6 +114,7 @@ void DataManager::GetMasterData(int apiId, ReceiveData* reply) {
         case API_MASTER_SLOT_NUM_LEVEL:
             SlotNumLevelMasterData::getInstance()->loadData(reply);
             GameManager::getInstance()->initSlotInfo();
+            UserData::getInstance()->initSlotInfo();
             break;
         case API_MASTER_ICE_RECIPE:
             IceRecipeMasterData::getInstance()->loadData(reply);
