@@ -7,6 +7,8 @@
 #include <fstream>
 #include <string>
 
+#include <unistd.h>
+
 #include "ServerTestSupport.h"
 
 namespace devserver {
@@ -18,7 +20,9 @@ class ServerWorldLoadingTest : public ::testing::Test {
 protected:
     void SetUp() override {
         srand48(1106);
-        folder = fs::temp_directory_path() / ("devworld-" + std::to_string(lrand48()));
+        // Tests run in parallel processes with the same seed: the folder name must not come from it.
+        const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
+        folder = fs::temp_directory_path() / ("devworld-" + std::to_string(getpid()) + "-" + test->name());
         fs::copy(test::devWorldFolder(), folder, fs::copy_options::recursive);
     }
     void TearDown() override { fs::remove_all(folder); }
