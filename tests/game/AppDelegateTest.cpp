@@ -29,6 +29,13 @@ std::string joined(const std::vector<platform::Call>& calls) {
     return text;
 }
 
+int rewardsCalls(const std::string& name) {
+    int count = 0;
+    for (const platform::Call& call : platform::services().desktopRewards()->calls())
+        count += call.name == name;
+    return count;
+}
+
 std::string joined(const std::vector<std::string>& calls) {
     std::string text;
     for (const std::string& call : calls)
@@ -97,10 +104,11 @@ TEST_F(AppDelegateTest, LaunchSetsUpInOrderAndRunsTheSplash) {
     EXPECT_LT(ads.find("initInterADG("), ads.find("hideADG()")) << ads;
     EXPECT_FALSE(platform::services().desktopAds()->isBannerVisible()) << "the banner is hidden at launch";
 
-    EXPECT_EQ(
-        joined(startupprobe::calls()),
-        "TapjoyIntegration::init; setSearchPath; init; removeDummyData(false); SplashScene::createScene; ")
-        << "the offer wall connects before the game-state manager is prepared, and the splash comes last";
+    EXPECT_EQ(joined(startupprobe::calls()),
+              "setSearchPath; init; removeDummyData(false); SplashScene::createScene; ")
+        << "the game-state manager is prepared, and the splash comes last";
+    EXPECT_EQ(platform::services().desktopRewards()->connectKey(), platform::settings::kRewardsSdkKey)
+        << "the offer wall connects at launch";
     tickFrames(1);
     ASSERT_NE(runningScene(), nullptr);
     ASSERT_GE(runningScene()->getChildrenCount(), 2u) << "the splash scene should hold its layer:\n"
@@ -142,12 +150,14 @@ TEST_F(AppDelegateTest, BackgroundAndForegroundReachOnlyExactlyAMainScene) {
         EXPECT_FALSE(platform::services().desktopRewards()->isSessionRunning()) << c.name;
         EXPECT_EQ(startupprobe::count("MainScene::didEnterBackground"), c.mainCalls) << c.name;
 
+        const int balanceAsked = rewardsCalls("getCurrencyBalance");
         delegate->applicationWillEnterForeground();
         EXPECT_FALSE(engine::Director::getInstance()->isAnimationStopped()) << c.name;
         EXPECT_TRUE(engine::AudioEngine::getInstance()->isBackgroundMusicPlaying()) << c.name;
         EXPECT_FALSE(platform::services().desktopAttribution()->isPaused()) << c.name;
         EXPECT_TRUE(platform::services().desktopRewards()->isSessionRunning()) << c.name;
-        EXPECT_EQ(startupprobe::count("getCurrencyBalance"), 1) << c.name << ": the balance is asked for";
+        EXPECT_EQ(rewardsCalls("getCurrencyBalance"), balanceAsked + 1)
+            << c.name << ": the balance is asked for";
         EXPECT_EQ(startupprobe::count("MainScene::willEnterForeground"), c.mainCalls) << c.name;
     }
 }
@@ -155,7 +165,7 @@ TEST_F(AppDelegateTest, BackgroundAndForegroundReachOnlyExactlyAMainScene) {
 TEST_F(AppDelegateTest, ForegroundWithoutBackgroundLeavesTheMainSceneAlone) {
     runWithMainLayer(new MainScene());
     delegate->applicationWillEnterForeground();
-    EXPECT_EQ(startupprobe::count("getCurrencyBalance"), 1) << "the balance is still asked for";
+    EXPECT_EQ(rewardsCalls("getCurrencyBalance"), 1) << "the balance is still asked for";
     EXPECT_TRUE(platform::services().desktopRewards()->isSessionRunning());
     EXPECT_EQ(startupprobe::count("MainScene::willEnterForeground"), 0)
         << "without an earlier background the main scene is not told";

@@ -4,7 +4,6 @@
 
 #include "engine/scene/Scene.h"
 #include "manager/GameManager.h"
-#include "manager/TapjoyIntegration.h"
 #include "scene/MainScene.h"
 #include "scene/SplashScene.h"
 
@@ -26,13 +25,6 @@ __attribute__((weak)) void GameManager::init() {
 }
 __attribute__((weak)) void GameManager::removeDummyData(bool force) {
     startupprobe::calls().push_back(force ? "removeDummyData(true)" : "removeDummyData(false)");
-}
-
-__attribute__((weak)) void TapjoyIntegration::init() {
-    startupprobe::calls().push_back("TapjoyIntegration::init");
-}
-__attribute__((weak)) void TapjoyIntegration::getCurrencyBalance() {
-    startupprobe::calls().push_back("getCurrencyBalance");
 }
 
 __attribute__((weak)) engine::Scene* SplashScene::createScene() {

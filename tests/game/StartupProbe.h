@@ -1,5 +1,5 @@
-// Stands in for the game-state manager's launch steps, the offer wall, the splash and the main scene,
-// which the game library does not hold yet: the tests record what the application delegate called.
+// Stands in for the game-state manager's launch steps, the splash and the main scene, which the
+// game library does not hold yet: the tests record what the application delegate called.
 #pragma once
 
 #include <string>
