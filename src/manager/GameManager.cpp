@@ -159,7 +159,7 @@ bool GameManager::isNumberString(const char* text) {
 }
 
 bool GameManager::checkErrorPath(const char* text) {
-    return !text || (std::strcmp(text, ".") != 0 && std::strcmp(text, "..") != 0);
+    return text && std::strcmp(text, ".") != 0 && std::strcmp(text, "..") != 0;
 }
 
 // --- Bonus periods.

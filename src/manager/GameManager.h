@@ -99,7 +99,7 @@ public:
 
     // A non-empty text of the digits 0-9 only.
     static bool isNumberString(const char* text);
-    // False for "." and "..".
+    // False for "." and ".." (and for no text at all).
     static bool checkErrorPath(const char* text);
 
     // --- Scenes and popups.

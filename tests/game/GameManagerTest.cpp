@@ -109,9 +109,9 @@ TEST_F(GameManagerTest, TextsAndListIndexesStayWithinTheirBounds) {
         bool number;
         bool path;
     };
-    const Case cases[] = {{"0123456789", true, true}, {"", false, true},     {"12a", false, true},
-                          {"-1", false, true},        {".", false, false},   {"..", false, false},
-                          {"...", false, true},       {nullptr, false, true}};
+    const Case cases[] = {{"0123456789", true, true}, {"", false, true},      {"12a", false, true},
+                          {"-1", false, true},        {".", false, false},    {"..", false, false},
+                          {"...", false, true},       {nullptr, false, false}};
     for (const Case& c : cases) {
         const std::string name = c.text ? c.text : "(null)";
         EXPECT_EQ(GameManager::isNumberString(c.text), c.number) << "isNumberString " << name;
