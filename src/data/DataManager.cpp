@@ -165,10 +165,14 @@ void DataManager::GetUserData(int apiId, ReceiveData* reply) {
         case API_GET_SLOT_ADD: {
             UserSlotAddData* added = UserSlotAddData::getInstance();
             added->loadData(reply);
-            // During a visit the bought slots are the visited player's.
-            added->setAddSlotInfo(GameManager::getInstance()->isFriendFlag()
-                                      ? FriendDetailData::getInstance()->getSlotInfo()
-                                      : UserData::getInstance()->getSlotInfo());
+            // During a visit the bought slots are the visited player's, raised from the defaults.
+            if (GameManager::getInstance()->isFriendFlag()) {
+                FriendDetailData* visited = FriendDetailData::getInstance();
+                visited->initSlotInfo();
+                added->setAddSlotInfo(visited->getSlotInfo());
+            } else {
+                added->setAddSlotInfo(UserData::getInstance()->getSlotInfo());
+            }
             break;
         }
         case API_GET_SHOP_RECT:
