@@ -762,8 +762,11 @@ TEST_F(MasterCatalogueTest, BoughtSlotsRaiseTheCountsOfThePlayerShown) {
     *UserData::getInstance()->getSlotInfo() = start;
     GameManager::getInstance()->setFriendFlag();
     fetchRows(API_GET_SLOT_ADD, 51, bought);
-    EXPECT_EQ(FriendDetailData::getInstance()->getSlotInfo()->FLAVOR_SLOT, 4)
-        << "during a visit: the friend's";
+    const _USER_SLOT_INFO& visited = *FriendDetailData::getInstance()->getSlotInfo();
+    EXPECT_EQ(visited.FLAVOR_SLOT, 4) << "during a visit: the friend's";
+    EXPECT_EQ(visited.ICE_SLOT, 1)
+        << "raised from the defaults (none loaded: 0), not from the last friend's 2";
+    EXPECT_EQ(visited.FLAVOR_SLOT_MAX, 0);
     EXPECT_EQ(UserData::getInstance()->getSlotInfo()->FLAVOR_SLOT, 2) << "and the player's stay";
 }
 
