@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 
+#include "SceneSwitchProbe.h"
 #include "TableRoadFixture.h"
 #include "data/PlayerRequest.h"
 #include "data/UserData.h"
@@ -12,6 +13,8 @@
 #include "data/UserPresentGetData.h"
 #include "data/UserSynthHistoryData.h"
 #include "data/UserSynthResultData.h"
+#include "engine/scene/Layer.h"
+#include "engine/scene/Scene.h"
 #include "network/ServerAPI.h"
 
 namespace {
@@ -163,6 +166,32 @@ TEST_F(ResultsDataTest, GachaAndBlendLoadWhatTheServerGranted) {
     ASSERT_EQ(history->size(), 2);
     EXPECT_EQ(history->getData(0)->SYNTH_ID, 4);
     EXPECT_EQ(history->getData(1)->SYNTH_ID, 1);
+}
+
+TEST_F(ResultsDataTest, TheTutorialsDrawIsItsOwnRequest) {
+    sceneprobe::reset();
+    engine::Scene* scene = engine::Scene::create();
+    scene->addChild(engine::Layer::create());
+    runScene(scene);
+    GameManager::getInstance()->ChangeScene(nullptr, SCENE_MAIN, 0);
+    tickFrames(1);
+    const struct {
+        int step;
+        int api;
+    } cases[] = {{GACHA_TUTORIAL_STEP, API_UPDATE_GACHA_RESULT_TUTORIAL},
+                 {GACHA_TUTORIAL_STEP + 1, API_UPDATE_GACHA_RESULT},
+                 {GACHA_TUTORIAL_STEP - 1, API_UPDATE_GACHA_RESULT}};
+    for (const auto& c : cases) {
+        GameManager::getInstance()->setTutorial(c.step);
+        ASSERT_EQ(GameManager::getInstance()->getTutorialStep(), c.step) << "the main scene holds the step";
+        const int before = server->count(c.api);
+        ASSERT_TRUE(roundTrip([] { UserGachaResultData::getInstance()->update(GACHA_ID); }));
+        EXPECT_EQ(server->count(c.api), before + 1)
+            << "a draw at step " << c.step << " should send " << c.api;
+        EXPECT_EQ(server->last(c.api)->where, "1");
+        EXPECT_EQ(UserGachaResultData::getInstance()->size(), 1) << "both variants load the won item";
+    }
+    sceneprobe::reset();
 }
 
 }  // namespace
