@@ -7,10 +7,15 @@
 
 #include "SceneSwitchProbe.h"
 #include "TableRoadFixture.h"
+#include "data/DataManager.h"
 #include "data/PlayerRequest.h"
+#include "data/RequestBoardMasterData.h"
+#include "data/TopRankingData.h"
 #include "data/UserData.h"
 #include "data/UserGachaResultData.h"
 #include "data/UserPresentGetData.h"
+#include "data/UserReciveGoodData.h"
+#include "data/UserRequestBoardData.h"
 #include "data/UserSynthHistoryData.h"
 #include "data/UserSynthResultData.h"
 #include "engine/scene/Layer.h"
@@ -166,6 +171,30 @@ TEST_F(ResultsDataTest, GachaAndBlendLoadWhatTheServerGranted) {
     ASSERT_EQ(history->size(), 2);
     EXPECT_EQ(history->getData(0)->SYNTH_ID, 4);
     EXPECT_EQ(history->getData(1)->SYNTH_ID, 1);
+}
+
+TEST_F(ResultsDataTest, TheTitleDeletesTheResultTablesAndTheBoardButKeepsLikesAndRankings) {
+    ASSERT_TRUE(roundTrip([] {
+        UserGachaResultData::getInstance()->update(GACHA_ID);
+        sendPlayerRequest(API_GET_PRESENT_LIST, nullptr, nullptr);
+        UserReciveGoodData::getInstance()->getReceiveGood();
+        GameConnect::getInstance()->requestMasterSelect(API_MASTER_REQUEST_BOARD);
+    }));
+    UserRequestBoardData::getInstance()->push(RequestBoardMasterData::getInstance()->getData(0));
+    ASSERT_EQ(UserGachaResultData::getInstance()->size(), 1);
+    ASSERT_EQ(UserPresentGetData::getInstance()->size(), 1);
+    ASSERT_EQ(UserRequestBoardData::getInstance()->size(), 1);
+
+    DataManager::DestoryData();
+    EXPECT_FALSE(UserGachaResultData::hasInstance());
+    EXPECT_FALSE(UserPresentGetData::hasInstance());
+    EXPECT_FALSE(RequestBoardMasterData::hasInstance());
+    EXPECT_EQ(UserRequestBoardData::getInstance()->size(), 0)
+        << "the board points into the deleted catalogue and must go with it";
+    ASSERT_TRUE(UserReciveGoodData::hasInstance()) << "likes stay until their next load";
+    EXPECT_EQ(UserReciveGoodData::getInstance()->size(), 1);
+    UserReciveGoodData::purge();
+    UserRequestBoardData::purge();
 }
 
 TEST_F(ResultsDataTest, TheTutorialsDrawIsItsOwnRequest) {
