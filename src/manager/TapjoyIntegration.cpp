@@ -1,6 +1,7 @@
 #include "manager/TapjoyIntegration.h"
 
 #include <cstdio>
+#include <deque>
 
 #include "data/PlayerRequest.h"
 #include "engine/scene/Director.h"
@@ -69,6 +70,7 @@ public:
 class MySpendCurrencyListener : public platform::SpendListener {
 public:
     void onSpendCurrencyResponse(const std::string& currencyName, int balance) override;
+    void onSpendCurrencyResponseFailure(const std::string& error) override;
 };
 
 class MyEarnedCurrencyListener : public platform::EarnedCurrencyListener {};
@@ -86,6 +88,9 @@ struct OfferWall {
     platform::Placement* offerwall = nullptr;
     platform::Placement* cancelPurchase = nullptr;
     int spentAmount = 0;
+    // Amounts asked to be spent, oldest first: the SDK answers spends in order, and each answer grants
+    // what its own spend took even when a later balance has already replaced the spent amount.
+    std::deque<int> spending;
     void* activity = nullptr;
     MyTJConnectListener connectListener;
     MyTJPlacementListener placementListener;
@@ -125,7 +130,14 @@ void MyGetCurrencyBalanceListener::onGetCurrencyBalanceResponse(const std::strin
 }
 
 void MySpendCurrencyListener::onSpendCurrencyResponse(const std::string&, int) {
-    TapjoyIntegration::addTicket(offerWall().spentAmount);
+    std::deque<int>& spending = offerWall().spending;
+    const int spent = spending.empty() ? offerWall().spentAmount : spending.front();
+    if (!spending.empty()) spending.pop_front();
+    TapjoyIntegration::addTicket(spent);
+}
+
+void MySpendCurrencyListener::onSpendCurrencyResponseFailure(const std::string&) {
+    if (!offerWall().spending.empty()) offerWall().spending.pop_front();
 }
 
 void TapjoyIntegration::init() {
@@ -133,6 +145,7 @@ void TapjoyIntegration::init() {
     state.showWhenReady = false;
     // Placements belong to the SDK being connected; handles of an earlier connection are not kept.
     state.offerwall = state.cancelPurchase = nullptr;
+    state.spending.clear();
     platform::RewardsSdk* rewards = sdk();
     if (!rewards) return;
     rewards->connect(platform::settings::kRewardsSdkKey, &state.connectListener);
@@ -165,8 +178,10 @@ void TapjoyIntegration::showPlacement(std::string name) {
 }
 
 void TapjoyIntegration::spendCurrency(int amount) {
-    if (amount <= 0) return;
-    if (platform::RewardsSdk* rewards = sdk()) rewards->spendCurrency(amount, &offerWall().spendListener);
+    platform::RewardsSdk* rewards = sdk();
+    if (amount <= 0 || !rewards) return;
+    offerWall().spending.push_back(amount);
+    rewards->spendCurrency(amount, &offerWall().spendListener);
 }
 
 void TapjoyIntegration::addTicket(int count) {

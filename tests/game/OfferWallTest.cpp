@@ -111,6 +111,34 @@ TEST_F(OfferWallTest, EarnedCurrencyIsSpentAndGrantedAsTicketsBehindAWaitOverlay
     EXPECT_EQ(serverTickets(WORLD_PLAYER), WORLD_TICKETS + EARNED + 2);
 }
 
+TEST_F(OfferWallTest, EachSpendGrantsWhatItTook) {
+    rewards()->award(10);
+    TapjoyIntegration::spendCurrency(7);
+    TapjoyIntegration::spendCurrency(3);
+    TapjoyIntegration::spendCurrency(0);
+    ASSERT_TRUE(runUntil([this] {
+        return server->count(API_ADD_TICKET) == 2 && GameConnect::getInstance()->isConnectFinished();
+    }));
+    const auto grants = server->requests(API_ADD_TICKET);
+    EXPECT_EQ(grants[0].update, "7");
+    EXPECT_EQ(grants[1].update, "3") << "a grant of the last balance instead would lose the difference";
+    EXPECT_EQ(serverTickets(WORLD_PLAYER), WORLD_TICKETS + 10);
+    EXPECT_EQ(called("spendCurrency"), 2) << "an amount of 0 is not spent";
+
+    // Two balance answers of the same currency: the second spend finds nothing left and grants nothing.
+    rewards()->award(EARNED);
+    TapjoyIntegration::getCurrencyBalance();
+    TapjoyIntegration::getCurrencyBalance();
+    ASSERT_TRUE(runUntil([this] {
+        return server->count(API_ADD_TICKET) == 3 && GameConnect::getInstance()->isConnectFinished();
+    }));
+    tickFrames(10);  // the second spend's answer has come by now
+    EXPECT_EQ(called("spendCurrency"), 4);
+    EXPECT_EQ(server->count(API_ADD_TICKET), 3);
+    EXPECT_EQ(serverTickets(WORLD_PLAYER), WORLD_TICKETS + 10 + EARNED)
+        << "the same currency is granted once";
+}
+
 TEST_F(OfferWallTest, CurrencyEarnedDuringAVisitGoesToThePlayer) {
     GameManager::getInstance()->backupRID(WORLD_FRIEND);
     rewards()->award(EARNED);
