@@ -121,12 +121,7 @@ protected:
     }
 
     // The next reply of `api` carries these records by key list `list` (keys left out shift the slots).
-    void script(int api, int list, Records records) {
-        devserver::Script s;
-        s.list = list;
-        s.records = std::move(records);
-        server->script(api, s);
-    }
+    void script(int api, int list, Records records);
 
     // Runs each case's sender and checks the body the server decoded.
     void expectRequests(const std::vector<RequestCase>& cases) {
