@@ -17,7 +17,9 @@ const M& recordMap() {
     return map;
 }
 
-int* countOf(P& count, int kind) {
+// The count of a like kind, or null for a kind that is not counted.
+template <class Count>
+auto countOf(Count& count, int kind) -> decltype(&count.GOOD_TODAY_ICE) {
     switch (kind) {
         case GOOD_TYPE_ICE:
             return &count.GOOD_TODAY_ICE;
@@ -50,8 +52,7 @@ void UserGoodCountData::loadData(ReceiveData* reply) {
 }
 
 int UserGoodCountData::getTodayGood(int kind) const {
-    P count = m_count;
-    const int* value = countOf(count, kind);
+    const int* value = countOf(m_count, kind);
     return value ? *value : 0;
 }
 
