@@ -20,7 +20,43 @@
 
 namespace {
 
+using gamestate::GameStateFixture;
 using gamestate::ServerFixture;
+
+class ActivityIndicatorTest : public GameStateFixture {};
+
+TEST_F(ActivityIndicatorTest, LoadsOnFirstStartAndHidesWhenStopped) {
+    engine::Layer* host = runWithMainLayer();
+    ActivityIndicator* indicator = ActivityIndicator::createIndicator();
+    ASSERT_NE(indicator, nullptr);
+    EXPECT_EQ(indicator->getLayerSize().width, 0) << "nothing is loaded before the first start";
+    indicator->retain();  // kept across its removal to look at it
+
+    indicator->startAnimation(host);
+    indicator->startAnimation(host);  // already running: nothing more
+    EXPECT_EQ(indicator->getParent(), host);
+    EXPECT_EQ(indicator->getLocalZOrder(), 50);
+    EXPECT_EQ(indicator->getLayerSize().width, 64) << "the size of the node of \"Indicator.csb\"";
+    engine::Node* node = qor::test::findNode(indicator, "Indicator");
+    ASSERT_NE(node, nullptr) << dumpScene();
+    EXPECT_TRUE(node->isVisible());
+    EXPECT_EQ(node->getNumberOfRunningActions(), 1u) << "the timeline loops on the node";
+    tick(1.0);
+    EXPECT_EQ(node->getNumberOfRunningActions(), 1u) << "a looping timeline never ends";
+
+    indicator->stopAnimation();
+    EXPECT_EQ(indicator->getParent(), nullptr);
+    EXPECT_FALSE(node->isVisible()) << "hidden while stopped";
+    EXPECT_EQ(node->getNumberOfRunningActions(), 0u);
+
+    indicator->setHidesWhenStopped(false);
+    indicator->startAnimation(host);
+    EXPECT_TRUE(node->isVisible());
+    EXPECT_EQ(node->getNumberOfRunningActions(), 1u) << "a restart plays the kept timeline again";
+    indicator->stopAnimation();
+    EXPECT_TRUE(node->isVisible()) << "with hiding off a stopped indicator stays visible";
+    indicator->release();
+}
 
 class ConnectingLayerTest : public ServerFixture {
 protected:
