@@ -10,6 +10,11 @@
 #include "data/ToppingMasterData.h"
 #include "data/UserData.h"
 #include "data/UserItemData.h"
+#include "engine/scene/Node.h"
+#include "engine/sprite/Sprite.h"
+#include "engine/sprite/SpriteFrameCache.h"
+#include "engine/ui/ImageView.h"
+#include "ui/QORImage.h"
 
 namespace {
 
@@ -20,6 +25,20 @@ constexpr int AVATAR_SLOT_OF_PREFIX[] = {2, 5, 1, 3, 4, 6, 7};
 constexpr int AVATAR_PREFIXES = sizeof(AVATAR_SLOT_OF_PREFIX) / sizeof(AVATAR_SLOT_OF_PREFIX[0]);
 // Recipes this many levels above the player are not shown at all.
 constexpr int RECIPE_PREVIEW_LEVELS = 3;
+
+// Pictures.
+constexpr const char* STAR_SHEET = "05_icemake.plist";
+constexpr const char* STAR_FRAME = "05_icemake/05_icemake_0004.png";
+constexpr float STAR_GAP = 4.0f;
+constexpr const char* RANK_DIGIT_PREFIX = "03_flavor_make/03_flavor_make_count_";
+constexpr int RANK_MIN = 1;
+constexpr int RANK_MAX = 999;
+constexpr float RANK_RIGHT = 94.0f;
+constexpr float RANK_DIGIT_WIDTH = 18.0f;
+constexpr float RANK_Y = 22.0f;
+constexpr int ICE_TYPES = 8;
+constexpr float ITEM_PICTURE_SIZE = 512.0f;
+constexpr float CUP_PICTURE_WIDTH = 1024.0f;
 
 constexpr int COST_GOLD = 0;
 constexpr int COST_TICKET = 1;
@@ -268,4 +287,121 @@ int ItemHelper::convertToStoreItem(int kind, int id, _STORE_ITEM_PARAM* out) {
         fillStoreItem(*row, row->DELICIOUS, out);
     }
     return 1;
+}
+
+namespace {
+
+std::string numbered(const char* format, int id) {
+    char name[64];
+    std::snprintf(name, sizeof(name), format, id);
+    return name;
+}
+
+// A sprite of the picture at the panel's top-left corner.
+void addIconFile(engine::Node* layout, const std::string& file) {
+    if (!layout) return;
+    engine::Sprite* icon = engine::Sprite::create(file);
+    if (!icon) return;
+    icon->setAnchorPoint(engine::Vec2(0.0f, 1.0f));
+    icon->setPosition(0.0f, layout->getContentSize().height);
+    layout->addChild(icon);
+}
+
+void addStars(engine::Node* target, int n) {
+    if (!target || n < 1) return;
+    engine::SpriteFrameCache* frames = engine::SpriteFrameCache::getInstance();
+    if (!frames->getSpriteFrameByName(STAR_FRAME)) frames->addSpriteFramesWithFile(STAR_SHEET);
+    for (int i = 0; i < n; ++i) {
+        engine::Sprite* star = engine::Sprite::createWithSpriteFrameName(STAR_FRAME);
+        if (!star) return;
+        const float width = star->getContentSize().width;
+        star->setPosition(width / 2 + i * width + STAR_GAP, target->getContentSize().height / 2);
+        target->addChild(star);
+    }
+}
+
+}  // namespace
+
+void ItemHelper::addItemIconToPanel(engine::Node* layout, int kind, int id) {
+    if (id < 1) return;
+    const char* format = kind == ITEM_KIND_AVATAR                           ? "Ava_Thum_%d.png"
+                         : kind == ITEM_KIND_SHOP || kind == ITEM_KIND_DECO ? "Eshop_Thum_%d.png"
+                                                                            : "Thum_%d.png";
+    addIconFile(layout, numbered(format, id));
+}
+
+void ItemHelper::addItemIconToPanel(engine::Node* layout, int id) {
+    if (id >= 1) addIconFile(layout, numbered("Thum_%d.png", id));
+}
+
+void ItemHelper::addItemIconToPanel(engine::Node* layout, const _USER_ITEM_DATA_PARAM* item) {
+    if (item) addItemIconToPanel(layout, item->ITEM_ID);
+}
+
+void ItemHelper::addIconToPanel(engine::Node* layout, const char* file) {
+    if (file) addIconFile(layout, file);
+}
+
+void ItemHelper::addItemIconToImageView(engine::ui::ImageView* view, const _USER_ITEM_DATA_PARAM* item) {
+    if (view && item && item->ITEM_ID >= 1) view->loadTexture(numbered("Thum_%d.png", item->ITEM_ID));
+}
+
+void ItemHelper::addFlavorToTank(engine::Node* layout, int id, float scale) {
+    if (!layout || id < 1) return;
+    engine::Sprite* tray = engine::Sprite::create(numbered("tray_%d.png", id));
+    if (!tray) return;
+    const engine::Size& size = layout->getContentSize();
+    tray->setPosition(size.width / 2, size.height / 2);
+    tray->setScale(scale);
+    layout->addChild(tray);
+}
+
+void ItemHelper::addItemRareToPanel(engine::Node* layout, int n) {
+    addStars(layout, n);
+}
+
+void ItemHelper::addItemRareToSprite(engine::Sprite* sprite, int n) {
+    addStars(sprite, n);
+}
+
+void ItemHelper::addRankToSprite(engine::Sprite* sprite, int level) {
+    if (!sprite || level < RANK_MIN || level > RANK_MAX) return;
+    const std::string digits = std::to_string(level);
+    const int count = static_cast<int>(digits.size());
+    for (int i = 0; i < count; ++i) {
+        char frame[96];
+        std::snprintf(frame, sizeof(frame), "%s%c.png", RANK_DIGIT_PREFIX,
+                      digits[static_cast<std::size_t>(i)]);
+        engine::Sprite* digit = engine::Sprite::createWithSpriteFrameName(frame);
+        if (!digit) continue;
+        digit->setPosition(RANK_RIGHT - RANK_DIGIT_WIDTH * count + RANK_DIGIT_WIDTH * i, RANK_Y);
+        sprite->addChild(digit);
+    }
+}
+
+void ItemHelper::addRankToSprite(engine::Sprite* sprite, int kind, int id) {
+    addRankToSprite(sprite, getItemLevel(kind, id));
+}
+
+void ItemHelper::setIceTypeIconSprite(engine::Sprite* sprite, int type) {
+    if (!sprite || type < 1 || type > ICE_TYPES) return;
+    const std::string frame = numbered("00_common/00_common_ice%d.png", type);
+    if (engine::SpriteFrameCache::getInstance()->getSpriteFrameByName(frame)) sprite->setSpriteFrame(frame);
+}
+
+std::string ItemHelper::getItemFilename(int kind, int id) {
+    const bool hasPicture = kind == ITEM_KIND_ICECUP || kind == ITEM_KIND_FLAVOR || kind == ITEM_KIND_TOPPING;
+    return hasPicture ? numbered("i_%d", id) : std::string();
+}
+
+engine::Sprite* ItemHelper::createItemSprite(int kind, int id, bool lower) {
+    const std::string name = getItemFilename(kind, id);
+    if (name.empty()) return nullptr;
+    const engine::Rect rect =
+        kind == ITEM_KIND_ICECUP
+            ? engine::Rect(0.0f, lower ? ITEM_PICTURE_SIZE : 0.0f, CUP_PICTURE_WIDTH, ITEM_PICTURE_SIZE)
+            : engine::Rect(0.0f, 0.0f, ITEM_PICTURE_SIZE, ITEM_PICTURE_SIZE);
+    engine::Sprite* sprite = QORImage::createSprite(name.c_str(), rect);
+    if (sprite) sprite->setAnchorPoint(engine::Vec2(0.5f, 1.0f));
+    return sprite;
 }

@@ -7,6 +7,14 @@
 struct _ICE_RECIPE_MASTER_DATA_PARAM;
 struct _USER_ITEM_DATA_PARAM;
 
+namespace engine {
+class Node;
+class Sprite;
+namespace ui {
+class ImageView;
+}
+}  // namespace engine
+
 // Item kinds.
 constexpr int ITEM_KIND_RECIPE = 1;
 constexpr int ITEM_KIND_ICECUP = 2;
@@ -69,4 +77,26 @@ public:
     // Fills kind, id, sub-category and the catalogue words from the recipe (kind 1), cup (kind 2) or,
     // for every other kind, topping row of the id; 0 when out is null or the row is missing.
     static int convertToStoreItem(int kind, int id, _STORE_ITEM_PARAM* out);
+
+    // Pictures: each does nothing for a null target, an id below 1 or a missing picture.
+    // The thumbnail of the kind at the panel's top-left corner.
+    static void addItemIconToPanel(engine::Node* layout, int kind, int id);
+    static void addItemIconToPanel(engine::Node* layout, int id);
+    static void addItemIconToPanel(engine::Node* layout, const _USER_ITEM_DATA_PARAM* item);
+    static void addIconToPanel(engine::Node* layout, const char* file);
+    static void addItemIconToImageView(engine::ui::ImageView* view, const _USER_ITEM_DATA_PARAM* item);
+    // The flavour's tray picture at the panel's centre.
+    static void addFlavorToTank(engine::Node* layout, int id, float scale);
+    // n rarity stars in a row across the target's middle.
+    static void addItemRareToPanel(engine::Node* layout, int n);
+    static void addItemRareToSprite(engine::Sprite* sprite, int n);
+    // The level's digits, for 1 to 999.
+    static void addRankToSprite(engine::Sprite* sprite, int level);
+    static void addRankToSprite(engine::Sprite* sprite, int kind, int id);
+    // The taste-type icon of type 1 to 8; other types leave the sprite as it is.
+    static void setIceTypeIconSprite(engine::Sprite* sprite, int type);
+    // "i_<id>" for cups, flavours and toppings; "" otherwise.
+    static std::string getItemFilename(int kind, int id);
+    // The item's big picture (a cup's upper or lower half), anchored at its top centre; null without one.
+    static engine::Sprite* createItemSprite(int kind, int id, bool lower);
 };

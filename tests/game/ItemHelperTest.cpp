@@ -1,11 +1,17 @@
 // Item lookups: which kinds each question serves, prices by currency, avatar slots by id prefix, recipe
 // visibility around the player's level and the store record.
+#include <cstdint>
 #include <string>
+#include <vector>
 
 #include "PlayerTablesFixture.h"
 #include "data/IceRecipeMasterData.h"
 #include "data/UserData.h"
 #include "data/UserItemData.h"
+#include "engine/render/Texture2D.h"
+#include "engine/sprite/Sprite.h"
+#include "engine/sprite/SpriteFrame.h"
+#include "engine/sprite/SpriteFrameCache.h"
 #include "network/ServerAPI.h"
 #include "ui/ItemHelper.h"
 
@@ -122,6 +128,79 @@ TEST_F(ItemHelperTest, RecipeVisibilityAndStoreRecords) {
         << "and find topping 1 for id 1";
     EXPECT_STREQ(store.NAME, "Berry");
     EXPECT_EQ(ItemHelper::convertToStoreItem(ITEM_KIND_RECIPE, 1, nullptr), 0);
+}
+
+}  // namespace
+
+namespace {
+
+// A plain frame of the given width registered in the frame cache under `name`.
+void registerFrame(const std::string& name, int width, int height) {
+    std::vector<std::uint8_t> rgba(static_cast<std::size_t>(width * height * 4), 0xff);
+    auto* texture = new engine::Texture2D();
+    ASSERT_TRUE(texture->initWithData(rgba.data(), width, height));
+    texture->autorelease();
+    engine::SpriteFrameCache::getInstance()->addSpriteFrame(
+        engine::SpriteFrame::createWithTexture(texture, engine::Rect(0, 0, width, height)), name);
+}
+
+class ItemPictureTest : public qor::test::EngineFixture {
+protected:
+    void SetUp() override {
+        EngineFixture::SetUp();
+        srand48(2151);
+    }
+};
+
+TEST_F(ItemPictureTest, DigitsStarsAndIconsArePlacedAsTheScreensExpect) {
+    for (char digit = '0'; digit <= '9'; ++digit)
+        registerFrame(std::string("03_flavor_make/03_flavor_make_count_") + digit + ".png", 16, 20);
+    registerFrame("05_icemake/05_icemake_0004.png", 10, 10);
+    registerFrame("00_common/00_common_ice2.png", 30, 30);
+
+    engine::Sprite* plate = engine::Sprite::create();
+    plate->setContentSize(engine::Size(100, 40));
+    ItemHelper::addRankToSprite(plate, 1000);
+    ItemHelper::addRankToSprite(plate, 0);
+    EXPECT_EQ(plate->getChildrenCount(), 0u) << "levels outside 1 to 999 add no digits";
+    ItemHelper::addRankToSprite(plate, 7);
+    ASSERT_EQ(plate->getChildrenCount(), 1u);
+    EXPECT_FLOAT_EQ(plate->getChildren().at(0)->getPosition().x, 76.0f) << "one digit stands at 94 - 18";
+    EXPECT_FLOAT_EQ(plate->getChildren().at(0)->getPosition().y, 22.0f);
+    plate->removeAllChildren();
+    ItemHelper::addRankToSprite(plate, 123);
+    ASSERT_EQ(plate->getChildrenCount(), 3u);
+    EXPECT_FLOAT_EQ(plate->getChildren().at(0)->getPosition().x, 40.0f);
+    EXPECT_FLOAT_EQ(plate->getChildren().at(2)->getPosition().x, 76.0f);
+
+    plate->removeAllChildren();
+    ItemHelper::addItemRareToSprite(plate, 3);
+    ASSERT_EQ(plate->getChildrenCount(), 3u);
+    EXPECT_FLOAT_EQ(plate->getChildren().at(0)->getPosition().x, 9.0f) << "star i at w/2 + i*w + 4";
+    EXPECT_FLOAT_EQ(plate->getChildren().at(2)->getPosition().x, 29.0f);
+    EXPECT_FLOAT_EQ(plate->getChildren().at(2)->getPosition().y, 20.0f);
+    ItemHelper::addItemRareToSprite(plate, 0);
+    ItemHelper::addItemRareToPanel(nullptr, 2);
+    EXPECT_EQ(plate->getChildrenCount(), 3u);
+
+    engine::Sprite* icon = engine::Sprite::create();
+    ItemHelper::setIceTypeIconSprite(icon, 9);
+    EXPECT_FLOAT_EQ(icon->getContentSize().width, 0.0f) << "type 9 leaves the sprite as it is";
+    ItemHelper::setIceTypeIconSprite(icon, 2);
+    EXPECT_FLOAT_EQ(icon->getContentSize().width, 30.0f) << "type 2 shows the second ice icon";
+
+    engine::Node* panel = engine::Node::create();
+    panel->setContentSize(engine::Size(80, 80));
+    ItemHelper::addItemIconToPanel(panel, ITEM_KIND_AVATAR, 5);
+    ItemHelper::addItemIconToPanel(panel, 0);
+    ItemHelper::addFlavorToTank(panel, 3, 0.5f);
+    ItemHelper::addIconToPanel(panel, nullptr);
+    EXPECT_EQ(panel->getChildrenCount(), 0u) << "missing pictures add nothing";
+    EXPECT_EQ(ItemHelper::getItemFilename(ITEM_KIND_ICECUP, 5), "i_5");
+    EXPECT_EQ(ItemHelper::getItemFilename(ITEM_KIND_AVATAR, 5), "");
+    EXPECT_EQ(ItemHelper::createItemSprite(ITEM_KIND_AVATAR, 5, false), nullptr);
+    EXPECT_EQ(ItemHelper::createItemSprite(ITEM_KIND_ICECUP, 5, true), nullptr)
+        << "no picture file, no sprite";
 }
 
 }  // namespace
