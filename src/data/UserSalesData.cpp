@@ -1,9 +1,11 @@
 #include "data/UserSalesData.h"
 
+#include <cstdlib>
 #include <string>
 
 #include "data/PlayerRequest.h"
 #include "data/UserIceData.h"
+#include "manager/Utility.h"
 #include "network/ServerAPI.h"
 
 void UserSalesData::update(int amount) {
@@ -17,7 +19,11 @@ void UserSalesData::update(int amount) {
         appendListElement(counts, ice->NUM);
         appendListElement(ids, ice->ID);
     }
-    // The lists hold digits, '-' and '_' only, which URL-encoding leaves as they are.
-    sendPlayerUpdate(API_UPDATE_SALES,
-                     formatValue("%d,%s,%s,%s", amount, slots.c_str(), counts.c_str(), ids.c_str()));
+    char* encoded[] = {Utility::urlEncode(slots.c_str()), Utility::urlEncode(counts.c_str()),
+                       Utility::urlEncode(ids.c_str())};
+    if (encoded[0] && encoded[1] && encoded[2])
+        sendPlayerUpdate(API_UPDATE_SALES,
+                         formatValue("%d,%s,%s,%s", amount, encoded[0], encoded[1], encoded[2]));
+    for (char* list : encoded)
+        std::free(list);
 }
