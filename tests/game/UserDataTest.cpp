@@ -195,7 +195,10 @@ TEST_F(UserDataTest, SavesCarryTheirValuesAndTheWorldKeepsTheStatus) {
         {"decoration save", [&] { user()->saveDeco(); }, API_SAVE_DECO, "102,202,302,402,502", ""},
         {"bought slot", [&] { user()->updateSlotInfo(2, 3, -50); }, API_UPDATE_SLOT_INFO, "2,3,-50", ""},
         {"boost", [&] { user()->updateUserBoost(USER_BOOST_POPULARITY_UP); }, API_UPDATE_USER_BOOST, "", "6"},
+        {"names", [&] { user()->setName("Mi ka", "Shop,1", 3); }, API_SET_NAME, "Mi+ka,Shop%2C1,3", ""},
     });
+    expectNothingSent(
+        API_SET_NAME, [&] { user()->setName(nullptr, "Shop", 0); }, "a null name sends nothing");
     *s = {};
     read(API_GET_USER_STATUS);
     EXPECT_EQ(s->GOLD, 123456) << "a status read after the save must see the saved gold";
