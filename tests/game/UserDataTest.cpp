@@ -4,9 +4,14 @@
 #include <string>
 
 #include "PlayerTablesFixture.h"
+#include "SceneSwitchProbe.h"
+#include "data/UserCleaningData.h"
 #include "data/UserData.h"
+#include "data/UserFlavorData.h"
 #include "data/UserFriendData.h"
 #include "data/UserLoginBonusData.h"
+#include "engine/scene/Layer.h"
+#include "engine/scene/Scene.h"
 #include "network/ServerAPI.h"
 
 namespace {
@@ -204,6 +209,66 @@ TEST_F(UserDataTest, SavesCarryTheirValuesAndTheWorldKeepsTheStatus) {
     EXPECT_EQ(s->GOLD, 123456) << "a status read after the save must see the saved gold";
     EXPECT_EQ(s->LEVEL, 4);
     EXPECT_EQ(s->COIN, 42 - 50) << "the bought slot's ticket change applies on top of the saved tickets";
+}
+
+}  // namespace
+
+namespace {
+
+using namespace playertables;
+
+// The tutorial's own request ids and its free cleaning, by step, with the main scene running.
+class TutorialVariantsTest : public PlayerTablesFixture {
+protected:
+    void SetUp() override {
+        PlayerTablesFixture::SetUp();
+        srand48(1107);
+        sceneprobe::reset();
+        engine::Scene* scene = engine::Scene::create();
+        scene->addChild(engine::Layer::create());
+        runScene(scene);
+        GameManager::getInstance()->ChangeScene(nullptr, SCENE_MAIN, 0);
+        tickFrames(1);
+    }
+};
+
+TEST_F(TutorialVariantsTest, StepsPickTheRequestAndTheCleaningPrice) {
+    setSlotInfo({2, 1, 1, 1, 2, 1, 1, 1});
+    read(API_GET_USER_CLEANING);  // 75 %
+    loadSettings({{SETTING_CLEANING_GOLD_RATE, 100},
+                  {SETTING_CLEANING_GOLD_THRESHOLD, 1000000},
+                  {SETTING_CLEANING_GOLD_BASE, 200}});
+    struct Case {
+        int step;
+        int boostApi;
+        int finishApi;
+        int percent;
+        int price;
+    };
+    const Case cases[] = {
+        {8, API_UPDATE_USER_BOOST_TUTORIAL, API_SAVE_FLAVOR_COMP, 75, 50},
+        {43, API_UPDATE_USER_BOOST_TUTORIAL, API_SAVE_FLAVOR_COMP, 75, 50},
+        {9, API_UPDATE_USER_BOOST, API_SAVE_FLAVOR_COMP, 75, 50},
+        {19, API_UPDATE_USER_BOOST, API_SAVE_FLAVOR_COMP_TUTORIAL, 75, 50},
+        {63, API_UPDATE_USER_BOOST, API_SAVE_FLAVOR_COMP, 0, 0},
+        {65, API_UPDATE_USER_BOOST, API_SAVE_FLAVOR_COMP, 0, 0},
+        {66, API_UPDATE_USER_BOOST, API_SAVE_FLAVOR_COMP, 75, 50},
+    };
+    UserData::getInstance()->getUserData()->GOLD = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE("tutorial step " + std::to_string(c.step));
+        GameManager::getInstance()->setTutorial(c.step);
+        ASSERT_EQ(GameManager::getInstance()->getTutorialStep(), c.step);
+        expectRequests({
+            {"boost", [] { UserData::getInstance()->updateUserBoost(USER_BOOST_CREATE_UP); }, c.boostApi, "",
+             "5"},
+            {"finish at once", [] { UserFlavorData::getInstance()->saveFlavorComp(0, 3); }, c.finishApi,
+             "0,3", ""},
+        });
+        EXPECT_EQ(UserCleaningData::getInstance()->getUserCleaningPercent(), c.percent);
+        EXPECT_EQ(UserCleaningData::getInstance()->getCleaningGold(), c.price)
+            << "the cleaning tutorial cleans for free; otherwise 200/100 per missing percent";
+    }
 }
 
 }  // namespace
