@@ -10,22 +10,45 @@
 #include <utility>
 #include <vector>
 
+#include "data/DataManager.h"
 #include "data/SettingParamData.h"
 #include "data/SlotNumLevelMasterData.h"
 #include "data/UserData.h"
 #include "engine/base/Clock.h"
+#include "engine/event/EventDispatcher.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
+#include "engine/scene/TransitionFade.h"
+#include "engine/system/Application.h"
 #include "engine/system/FileUtils.h"
 #include "manager/LocalSaveData.h"
+#include "manager/UUIDUtility.h"
 #include "manager/Utility.h"
+#include "network/GameConnect.h"
 #include "network/ReceiveData.h"
 #include "platform/BuildSettings.h"
 #include "scene/MainSceneTutorial.h"
+#include "ui/ErrorPopup.h"
+#include "ui/TransitionMoveOutB.h"
 
 namespace {
 
 constexpr int MAX_INVITE_CODE_LENGTH = 29;
+constexpr float CHANGE_SCENE_SECONDS = 1.0f;
+constexpr int MOVE_OUT_OFFSET_Y = -100;
+
+constexpr const char* ERROR_POPUP_SHEET = "00_common_2.plist";
+constexpr const char* TITLE_CONNECT_ERROR = "00_common_2/00_common_2_0001.png";
+constexpr const char* TITLE_APP_UPDATE = "00_common_2/00_common_2_0002.png";
+constexpr const char* TITLE_MAINTAIN = "00_common_2/00_common_2_0003.png";
+
+// Downloaded packs, in the order they are put before the built-in assets (each goes to the front).
+constexpr const char* PACK_FOLDERS[] = {
+    "data/01", "data/01/jp", "data/02", "data/03", "data/04", "data/05", "data/06", "data/07",
+    "data/08", "data/09",    "data/10", "data/11", "data/12", "data/13", "data/14", "data/15",
+    "data/18", "data/19",    "data/20", "data/21", "data/22", "data/23", "data",
+};
+constexpr const char* MANIFEST_FOLDER = "Manifests";
 constexpr const char* DOWNLOAD_FOLDER = "data/";
 constexpr const char* ASSET_EXTENSIONS[] = {"png", "plist", "csb", "wav", "zip"};
 
@@ -162,6 +185,84 @@ bool GameManager::checkErrorPath(const char* text) {
     return text && std::strcmp(text, ".") != 0 && std::strcmp(text, "..") != 0;
 }
 
+// --- Scenes and popups.
+
+void GameManager::setSceneFactory(int scene, SceneFactory factory) {
+    if (scene < SCENE_TITLE || scene > SCENE_MAIN) return;
+    s_sceneFactories[scene] = factory;
+}
+
+void GameManager::ChangeScene(engine::Ref* sender, int scene, int style) {
+    if (scene < SCENE_TITLE || scene > SCENE_MAIN || !s_sceneFactories[scene]) return;
+    engine::Scene* next = s_sceneFactories[scene]();
+    if (!next) return;
+    engine::Scene* shown = next;
+    if (sender && style == CHANGE_SCENE_FADE) {
+        if (engine::Scene* fade = engine::TransitionFade::create(CHANGE_SCENE_SECONDS, next)) shown = fade;
+    } else if (sender && style == CHANGE_SCENE_MOVE_OUT) {
+        if (TransitionMoveOutB* move = TransitionMoveOutB::create(CHANGE_SCENE_SECONDS, next)) {
+            move->setOffsetY(MOVE_OUT_OFFSET_Y);
+            shown = move;
+        }
+    }
+    engine::Director::getInstance()->replaceScene(shown);
+}
+
+void GameManager::ChangeSceneInGame2Title() {
+    DataManager::DestoryData();
+    GameConnect::purge();
+    engine::Director::getInstance()->getEventDispatcher()->removeAllEventListeners();
+    m_userStatusError = false;
+    m_maintain = false;
+    removeFriendFlag();
+    // A visit cut short by an error must not follow the player into the next session.
+    restoreRID();
+    ChangeScene(nullptr, SCENE_TITLE, 0);
+}
+
+void GameManager::showConnectError() {
+    showErrorPopup(TITLE_CONNECT_ERROR, "ConnectErrorMessage", true, &GameManager::ChangeSceneInGame2Title);
+}
+
+void GameManager::showMaintain() {
+    showErrorPopup(TITLE_MAINTAIN, m_maintainText, false, &GameManager::ChangeSceneInGame2Title);
+}
+
+void GameManager::showAppUpdate() {
+    showErrorPopup(TITLE_APP_UPDATE, "UpdateAppMessage", true, &GameManager::openStorePageAndEnd);
+}
+
+void GameManager::showUpdateError() {
+    LocalSaveData::getInstance()->saveBooleanData(LOCAL_KEY_UPDATE_ERROR, true);
+    showErrorPopup(TITLE_CONNECT_ERROR, "UpdateDownloadError", true, &GameManager::ChangeSceneInGame2Title);
+}
+
+void GameManager::showErrorPopup(const char* titleImage, const std::string& message, bool messageIsKey,
+                                 void (GameManager::*action)()) {
+    engine::Scene* scene = engine::Director::getInstance()->getRunningScene();
+    if (!scene || scene->getChildrenCount() < 2) return;
+    engine::Node* mainLayer = scene->getChildren().at(1);
+    ErrorPopup* popup = ErrorPopup::create();
+    if (!popup) return;
+    popup->setTitleImage(titleImage, ERROR_POPUP_SHEET);
+    if (messageIsKey) {
+        popup->setMessageFromKey(message);
+    } else {
+        popup->setMessage(message);
+    }
+    // The manager lives for the whole process.
+    popup->setCallback([this, action] { (this->*action)(); });
+    mainLayer->addChild(popup);
+}
+
+void GameManager::openStorePageAndEnd() {
+    if (engine::Application* application = engine::Application::getInstance()) {
+        application->openURL(platform::settings::kStorePageUrl);
+    }
+    engine::Director::getInstance()->end();
+    GameConnect::purge();
+}
+
 // --- Bonus periods.
 
 namespace {
@@ -240,6 +341,39 @@ std::string GameManager::getDoublePopularityCountTime() const {
 }
 
 // --- Search paths and downloads.
+
+void GameManager::init() {
+    std::string uuid = UUIDUtility::getUUID();
+    if (uuid.empty()) {
+        UUIDUtility::registerUUID();
+        uuid = UUIDUtility::getUUID();
+    }
+    if (UUIDUtility::checkUUID(uuid.c_str())) setUUID(uuid.c_str());
+    m_registered = LocalSaveData::getInstance()->getBooleanData(LOCAL_KEY_REGISTERED);
+    loadDoubleCreateTime();
+    loadDoublePopularityTime();
+}
+
+void GameManager::setSearchPath() {
+    engine::FileUtils* files = engine::FileUtils::getInstance();
+    std::vector<std::string> paths = files->getSearchPaths();
+    const std::string writable = files->getWritablePath();
+    for (const char* folder : PACK_FOLDERS) {
+        const std::string entry = writable + folder;
+        if (std::find(paths.begin(), paths.end(), entry) == paths.end()) paths.insert(paths.begin(), entry);
+    }
+    // Also after an update: the list must not grow with every run.
+    if (std::find(paths.begin(), paths.end(), MANIFEST_FOLDER) == paths.end())
+        paths.push_back(MANIFEST_FOLDER);
+    files->setSearchPaths(paths);
+}
+
+void GameManager::removeDummyData(bool force) {
+    if (!force && !checkDummyData()) return;
+    engine::FileUtils* files = engine::FileUtils::getInstance();
+    const std::string folder = files->getWritablePath() + DOWNLOAD_FOLDER;
+    if (files->isDirectoryExist(folder)) files->removeDirectory(folder);
+}
 
 bool GameManager::checkDummyData() {
     const std::string folder = engine::FileUtils::getInstance()->getWritablePath() + DOWNLOAD_FOLDER;

@@ -12,7 +12,8 @@
 
 namespace engine {
 class Ref;
-}
+class Scene;
+}  // namespace engine
 
 class MainSceneTutorial;
 class ReceiveData;
@@ -104,6 +105,11 @@ public:
 
     // --- Scenes and popups.
 
+    // How a scene of the switcher is made: a new engine scene holding the scene's main layer.
+    using SceneFactory = engine::Scene* (*)();
+    // Each scene class of GameSceneId registers its createScene at launch, so that the manager needs no
+    // scene to link; a scene without a factory is not switched to.
+    static void setSceneFactory(int scene, SceneFactory factory);
     // Replaces the running scene by one of GameSceneId; the style counts only with a sender.
     void ChangeScene(engine::Ref* sender, int scene, int style);
     // Ends the session inside the game: tables, connection, listeners, flags and visit go, the title comes.
@@ -186,6 +192,8 @@ private:
                         void (GameManager::*action)());
     void openStorePageAndEnd();
     static MainSceneTutorial* getMainScene();
+
+    inline static SceneFactory s_sceneFactories[SCENE_MAIN + 1] = {};
 
     char m_uuid[UUID_SIZE] = {};
     int m_rid = 0;

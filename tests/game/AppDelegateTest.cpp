@@ -11,6 +11,8 @@
 #include "engine/scene/Director.h"
 #include "engine/scene/GLView.h"
 #include "engine/scene/Scene.h"
+#include "engine/system/FileUtils.h"
+#include "engine/system/UserDefault.h"
 #include "manager/GameManager.h"
 #include "platform/AdSdk.h"
 #include "platform/BuildSettings.h"
@@ -54,12 +56,17 @@ protected:
         platform::services().reset();
         platform::clearSystemLog();
         startupprobe::reset();
+        // The launch stores the device identity and sets the search paths: both in a folder of this test.
+        engine::FileUtils::getInstance()->setWritablePath(tempDir() + "/");
+        engine::UserDefault::destroyInstance();
         GameManager::purge();
         delegate.reset(appInitEntry());
     }
     void TearDown() override {
         delegate.reset();
         GameManager::purge();
+        engine::UserDefault::destroyInstance();
+        engine::FileUtils::destroyInstance();
         EngineFixture::TearDown();
     }
 
@@ -104,9 +111,14 @@ TEST_F(AppDelegateTest, LaunchSetsUpInOrderAndRunsTheSplash) {
     EXPECT_LT(ads.find("initInterADG("), ads.find("hideADG()")) << ads;
     EXPECT_FALSE(platform::services().desktopAds()->isBannerVisible()) << "the banner is hidden at launch";
 
-    EXPECT_EQ(joined(startupprobe::calls()),
-              "setSearchPath; init; removeDummyData(false); SplashScene::createScene; ")
-        << "the game-state manager is prepared, and the splash comes last";
+    EXPECT_EQ(joined(startupprobe::calls()), "SplashScene::createScene; ") << "the splash comes last";
+    const std::vector<std::string> paths = engine::FileUtils::getInstance()->getSearchPaths();
+    ASSERT_FALSE(paths.empty());
+    EXPECT_EQ(paths.front(), engine::FileUtils::getInstance()->getWritablePath() + "data")
+        << "the game-state manager puts the downloaded packs first";
+    EXPECT_EQ(paths.back(), "Manifests");
+    EXPECT_EQ(std::string(GameManager::getInstance()->getUUID()).size(), 36u)
+        << "the game-state manager holds the device's UUID";
     EXPECT_EQ(platform::services().desktopRewards()->connectKey(), platform::settings::kRewardsSdkKey)
         << "the offer wall connects at launch";
     tickFrames(1);

@@ -17,7 +17,6 @@
 #include "engine/ui/Text.h"
 #include "manager/Utility.h"
 #include "platform/BuildSettings.h"
-#include "scene/MainScene.h"
 #include "ui/ErrorPopup.h"
 #include "ui/TransitionMoveOutB.h"
 
@@ -307,6 +306,12 @@ TEST_F(GameManagerTest, SceneSwitcherStyles) {
     const std::vector<std::string> expected = {"MainScene", "TitleScene", "UpdateScene", "RegisterScene",
                                                "InitDataScene"};
     EXPECT_EQ(sceneprobe::created(), expected);
+
+    sceneprobe::uninstall();
+    manager()->ChangeScene(nullptr, SCENE_TITLE, 0);
+    tickFrames(1);
+    EXPECT_NE(find("InitDataScene"), nullptr) << "a scene without a factory is not switched to";
+    sceneprobe::install();
 }
 
 struct PopupCase {

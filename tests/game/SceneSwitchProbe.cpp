@@ -1,16 +1,29 @@
 #include "SceneSwitchProbe.h"
 
+#include "engine/scene/Layer.h"
 #include "engine/scene/Scene.h"
-#include "scene/InitDataScene.h"
-#include "scene/MainScene.h"
-#include "scene/RegisterScene.h"
-#include "scene/TitleScene.h"
-#include "scene/UpdateScene.h"
+#include "manager/GameManager.h"
+#include "scene/MainSceneTutorial.h"
 
 namespace {
 
 constexpr int FIRST_BACK_STEP = 89;
 constexpr int LAST_BACK_STEP = 101;
+
+class ProbeMainScene : public engine::Layer, public MainSceneTutorial {
+public:
+    void setTutorial(int step) override {
+        sceneprobe::tutorialCalls().push_back("setTutorial(" + std::to_string(step) + ")");
+        sceneprobe::tutorialStep() = step;
+    }
+    void checkNextTutorial() override { sceneprobe::tutorialCalls().push_back("checkNextTutorial"); }
+    void stopTutorial() override { sceneprobe::tutorialCalls().push_back("stopTutorial"); }
+    void recordTutorial() override { sceneprobe::tutorialCalls().push_back("recordTutorial"); }
+    int getTutorialStep() override { return sceneprobe::tutorialStep(); }
+    bool isBackTutorial() override {
+        return sceneprobe::tutorialStep() >= FIRST_BACK_STEP && sceneprobe::tutorialStep() <= LAST_BACK_STEP;
+    }
+};
 
 template <class Layer>
 engine::Scene* makeScene(const char* name) {
@@ -25,7 +38,30 @@ engine::Scene* makeScene(const char* name) {
     return scene;
 }
 
+// Every test of the program may switch scenes.
+const bool INSTALLED_AT_START = (sceneprobe::install(), true);
+
 }  // namespace
+
+void sceneprobe::reset() {
+    created().clear();
+    tutorialCalls().clear();
+    tutorialStep() = 0;
+    install();
+}
+
+void sceneprobe::install() {
+    GameManager::setSceneFactory(SCENE_TITLE, [] { return makeScene<engine::Layer>("TitleScene"); });
+    GameManager::setSceneFactory(SCENE_UPDATE, [] { return makeScene<engine::Layer>("UpdateScene"); });
+    GameManager::setSceneFactory(SCENE_REGISTER, [] { return makeScene<engine::Layer>("RegisterScene"); });
+    GameManager::setSceneFactory(SCENE_INIT_DATA, [] { return makeScene<engine::Layer>("InitDataScene"); });
+    GameManager::setSceneFactory(SCENE_MAIN, [] { return makeScene<ProbeMainScene>("MainScene"); });
+}
+
+void sceneprobe::uninstall() {
+    for (int scene = SCENE_TITLE; scene <= SCENE_MAIN; ++scene)
+        GameManager::setSceneFactory(scene, nullptr);
+}
 
 std::vector<std::string>& sceneprobe::created() {
     static std::vector<std::string> list;
@@ -40,40 +76,4 @@ std::vector<std::string>& sceneprobe::tutorialCalls() {
 int& sceneprobe::tutorialStep() {
     static int step = 0;
     return step;
-}
-
-engine::Scene* TitleScene::createScene() {
-    return makeScene<TitleScene>("TitleScene");
-}
-engine::Scene* UpdateScene::createScene() {
-    return makeScene<UpdateScene>("UpdateScene");
-}
-engine::Scene* RegisterScene::createScene() {
-    return makeScene<RegisterScene>("RegisterScene");
-}
-engine::Scene* InitDataScene::createScene() {
-    return makeScene<InitDataScene>("InitDataScene");
-}
-engine::Scene* MainScene::createScene() {
-    return makeScene<MainScene>("MainScene");
-}
-
-void MainScene::setTutorial(int step) {
-    sceneprobe::tutorialCalls().push_back("setTutorial(" + std::to_string(step) + ")");
-    sceneprobe::tutorialStep() = step;
-}
-void MainScene::checkNextTutorial() {
-    sceneprobe::tutorialCalls().push_back("checkNextTutorial");
-}
-void MainScene::stopTutorial() {
-    sceneprobe::tutorialCalls().push_back("stopTutorial");
-}
-void MainScene::recordTutorial() {
-    sceneprobe::tutorialCalls().push_back("recordTutorial");
-}
-int MainScene::getTutorialStep() {
-    return sceneprobe::tutorialStep();
-}
-bool MainScene::isBackTutorial() {
-    return sceneprobe::tutorialStep() >= FIRST_BACK_STEP && sceneprobe::tutorialStep() <= LAST_BACK_STEP;
 }

@@ -1,6 +1,7 @@
-// Stands in for the scenes of the start-up road and the main scene's tutorial, which the game library
-// does not hold yet: each created scene holds a layer of the right class named after it, and the tests
-// read which scenes the scene switcher asked for and what reached the main scene's tutorial.
+// Stands in for the scenes of the start-up road and the main scene, which the game library does not
+// hold yet: scene factories, registered from the start of the test program, whose layers are named
+// after the scene ("TitleScene", "MainScene", ...; the main one takes the tutorial calls), and what
+// the tests read of what was asked for.
 #pragma once
 
 #include <string>
@@ -8,17 +9,19 @@
 
 namespace sceneprobe {
 
+// Registers the factories of every scene id with the game-state manager (again); uninstall() removes
+// them until the next install() or reset().
+void install();
+void uninstall();
+
 // "TitleScene", "MainScene", ... in the order the scene switcher created them.
 std::vector<std::string>& created();
-// "setTutorial(36)", "stopTutorial", ... in order.
+// "setTutorial(36)", "stopTutorial", ... in the order they reached the main scene.
 std::vector<std::string>& tutorialCalls();
-// What the main scene's getTutorialStep and isBackTutorial answer.
+// What the main scene's getTutorialStep answers (isBackTutorial follows from it).
 int& tutorialStep();
 
-inline void reset() {
-    created().clear();
-    tutorialCalls().clear();
-    tutorialStep() = 0;
-}
+// Forgets what was asked for and installs the factories.
+void reset();
 
 }  // namespace sceneprobe

@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "engine/scene/Scene.h"
-#include "manager/GameManager.h"
 #include "scene/MainScene.h"
 #include "scene/SplashScene.h"
 
@@ -17,16 +16,6 @@ int startupprobe::count(const std::string& call) {
 }
 
 // Weak: the library's own definitions take over as they are built.
-__attribute__((weak)) void GameManager::setSearchPath() {
-    startupprobe::calls().push_back("setSearchPath");
-}
-__attribute__((weak)) void GameManager::init() {
-    startupprobe::calls().push_back("init");
-}
-__attribute__((weak)) void GameManager::removeDummyData(bool force) {
-    startupprobe::calls().push_back(force ? "removeDummyData(true)" : "removeDummyData(false)");
-}
-
 __attribute__((weak)) engine::Scene* SplashScene::createScene() {
     startupprobe::calls().push_back("SplashScene::createScene");
     engine::Scene* scene = engine::Scene::create();

@@ -1,5 +1,5 @@
-// Stands in for the game-state manager's launch steps, the splash and the main scene, which the
-// game library does not hold yet: the tests record what the application delegate called.
+// Stands in for the splash and the main scene, which the game library does not hold yet: the tests
+// record what the application delegate called.
 #pragma once
 
 #include <string>
@@ -7,7 +7,7 @@
 
 namespace startupprobe {
 
-// Calls in order, e.g. "setSearchPath", "removeDummyData(false)", "MainScene::didEnterBackground".
+// Calls in order, e.g. "SplashScene::createScene", "MainScene::didEnterBackground".
 std::vector<std::string>& calls();
 inline void reset() {
     calls().clear();
