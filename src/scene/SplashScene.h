@@ -9,5 +9,15 @@ class Scene;
 
 class SplashScene : public engine::Layer {
 public:
+    // A new scene holding a new splash; the scene stays empty when the splash cannot be made.
     static engine::Scene* createScene();
+    static SplashScene* create();
+
+    bool init() override;
+
+protected:
+    SplashScene() = default;
+
+private:
+    void gotoTitle();
 };

@@ -1,0 +1,66 @@
+// The title: where every run of play begins and where the game returns after a fatal error. A tap logs
+// in with the device's UUID (creating the player when the server knows none), fetches the server time,
+// probes one catalogue for maintenance and app updates, and then checks the asset manifests, which leads
+// to the asset update or to the initial data load. A layer hosted in a new scene.
+#pragma once
+
+#include "engine/scene/Layer.h"
+
+namespace engine {
+class AssetsManager;
+class EventAssetsManager;
+class EventCustom;
+class EventListenerCustom;
+class EventListenerAssetsManager;
+class Event;
+class Scene;
+class Touch;
+}  // namespace engine
+
+class ActivityIndicator;
+
+class TitleScene : public engine::Layer {
+public:
+    // A new scene holding a new title; the scene stays empty when the title cannot be made.
+    static engine::Scene* createScene();
+    static TitleScene* create();
+
+    bool init() override;
+    void onEnterTransitionDidFinish() override;
+    void onExit() override;
+    ~TitleScene() override;
+
+    bool onTouchBegan(engine::Touch* touch, engine::Event* event);
+
+    void gotoNextScene();
+    void requestLogin();
+    void requestUserMake();
+    void requestLoginTime();
+    void requestMasterForCheck() {}
+    void checkResourceUpdate();
+    // Puts back the manifests the last failed download kept aside.
+    void restoreManifestFile();
+
+    bool isBusy() const { return m_busy; }
+
+    static constexpr const char* CLIENT_VERSION = "1.3.0";
+    static constexpr const char* STORAGE_FOLDER = "data/";
+    static constexpr const char* LOCAL_MANIFEST = "project.manifest";
+
+protected:
+    TitleScene() = default;
+
+private:
+    void onPhpCompleted(engine::EventCustom* event);
+    void onAssetsEvent(engine::EventAssetsManager* event);
+    void stopIndicator();
+    void removeReplyListeners();
+    void leaveTitle(int scene);
+    void showCheckError();
+
+    bool m_busy = false;
+    ActivityIndicator* m_indicator = nullptr;
+    engine::EventListenerCustom* m_replyListener = nullptr;
+    engine::AssetsManager* m_assetsManager = nullptr;
+    engine::EventListenerAssetsManager* m_assetsListener = nullptr;
+};
