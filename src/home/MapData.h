@@ -1,6 +1,7 @@
 // The shop floor's isometric tile map: read from a shop template's map text, it answers where the
-// door, register, chairs and mascot are and how tiles map to positions and drawing orders. It owns
-// its tile grid.
+// door, register, chairs and mascot are and how tiles map to positions and drawing orders, draws the
+// shop into a layout node and animates its dirt. It owns its tile grid, a reference to each dirt node
+// and its texture set's decoration textures in the texture cache.
 #pragma once
 
 #include <string>
@@ -8,7 +9,18 @@
 #include <vector>
 
 #include "engine/base/Rect.h"
+#include "engine/base/Size.h"
 #include "engine/base/Vec2.h"
+#include "engine/base/Vector.h"
+
+namespace engine {
+class Node;
+class Sprite;
+class Texture2D;
+}  // namespace engine
+
+class UserShopRectData;
+struct _USER_SHOP_RECT_DATA_PARAM;
 
 // One tile of the map.
 struct _MAP_DATA_PARAM {
@@ -48,6 +60,27 @@ public:
     // Larger maps are refused: real shops are tens of tiles a side.
     static constexpr int MAP_SIDE_MAX = 256;
 
+    // Decoration categories; a shop's values hold the layout id, then one decoration id for each.
+    static constexpr int DECO_WALL = 1;
+    static constexpr int DECO_FLOOR = 2;
+    static constexpr int DECO_CHAIR = 3;
+    static constexpr int DECO_COUNTER = 4;
+    static constexpr int DECO_OBJECT = 5;
+    static constexpr int SHOP_VALUE_COUNT = 6;
+    // The picture a shop rectangle is cut from: category TEX_ID + 1.
+    static constexpr int TEX_WALL = DECO_WALL - 1;
+    static constexpr int TEX_FLOOR = DECO_FLOOR - 1;
+    static constexpr int TEX_CHAIR = DECO_CHAIR - 1;
+    static constexpr int TEX_COUNTER = DECO_COUNTER - 1;
+    static constexpr int TEX_OBJECT = DECO_OBJECT - 1;
+    // Texture sets of the screens that draw maps.
+    static constexpr int TEXTURE_SET_HOME = 0;
+    static constexpr int TEXTURE_SET_DECO_PREVIEW = 100;
+    static constexpr int TEXTURE_SET_STATUS = 101;
+    static constexpr int TEXTURE_SET_FRIEND_CARD = 1002;
+    // The tag of the timeline a dirt node runs.
+    static constexpr int FLUFF_TIMELINE_TAG = 700;
+
     explicit MapData(int textureSet);
     ~MapData();
     MapData(const MapData&) = delete;
@@ -82,15 +115,46 @@ public:
     // The map's extent in map coordinates.
     engine::Rect CalcMapArea() const;
 
+    // "deko_<id>" of a category 1-5; a decoration id <= 0 stands for the category's default. False
+    // when there is no such picture name.
+    bool getDecoTextureName(int category, int decoId, std::string& name) const;
+    // Loads the decoration's picture under this texture set's key of the category; null when it is
+    // missing.
+    engine::Texture2D* loadDecoTexture(int category, int decoId);
+    // Drops this texture set's decoration textures from the cache.
+    void clearDecoTexture();
+    // Adds the piece `rect` cuts from its category's picture at map position (x, y); nothing when the
+    // rectangle or the picture is missing.
+    void setMapImage(engine::Node* layout, int decoId, const _USER_SHOP_RECT_DATA_PARAM* rect, float x,
+                     float y, const engine::Vec2& drawOffset, const engine::Size& layoutSize, int priority);
+    // The wall pieces flattened into one sprite (autoreleased), positioned in map coordinates; null when
+    // the table, the size or the wall picture is missing.
+    engine::Sprite* createWallSprite(const UserShopRectData* rects, int width, int height, int wallDecoId);
+    // Draws the parsed map into the layout; values: the layout id, then the decoration ids of
+    // categories 1-5 (SHOP_VALUE_COUNT words). Nothing without layout, grid or values.
+    void setMap(engine::Node* layout, int layoutId, const int* values, bool background);
+
+    // Each acts only on a change.
+    void setFluffsVisible(bool visible);
+    void changeFluffsSize(FLUFF_SIZE_TYPE size);
+    void resetFluffs();
+
 private:
     class Tokens;
 
     bool parseHeader(Tokens& tokens);
     bool parseTileData(_MAP_DATA_PARAM* tile, std::string_view code, int column, int row);
     void reset();
+    // "<category key>_<texture set>"; empty outside categories 1-5.
+    std::string decoTextureKey(int category) const;
+    engine::Texture2D* findOrLoadDecoTexture(int category, int decoId);
+    void addBackground(engine::Node* layout, int layoutId);
+    void drawTile(engine::Node* layout, const UserShopRectData* rects, const int* values,
+                  const _MAP_DATA_PARAM& tile);
+    void addFluff(engine::Node* layout, int column, int row);
 
     // Keeps this map's decoration textures apart from other maps' in the texture cache.
-    [[maybe_unused]] int _textureSet;
+    int _textureSet;
     std::string _version;
     int _pictureVariant = 0;
     int _width = 0;
@@ -106,4 +170,9 @@ private:
     engine::Vec2 _playerPoint;
     std::vector<engine::Vec2> _entrances;
     std::vector<engine::Vec2> _chairs;
+    engine::Size _drawAreaSize{DRAW_AREA_SIZE, DRAW_AREA_SIZE};
+    // In drawing order.
+    engine::Vector<engine::Node*> _fluffs;
+    bool _fluffsVisible = false;
+    FLUFF_SIZE_TYPE _fluffSize = FLUFF_NONE;
 };
