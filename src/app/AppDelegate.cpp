@@ -2,6 +2,7 @@
 
 #include <typeinfo>
 
+#include "engine/assets/AssetsManager.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/GLView.h"
@@ -10,8 +11,10 @@
 #include "manager/TapjoyIntegration.h"
 #include "platform/BuildSettings.h"
 #include "platform/Services.h"
+#include "scene/InitDataScene.h"
 #include "scene/MainScene.h"
 #include "scene/SplashScene.h"
+#include "scene/UpdateScene.h"
 
 namespace {
 
@@ -75,6 +78,10 @@ bool AppDelegate::applicationDidFinishLaunching() {
     ads->initInterADG(platform::settings::kAdInterstitialId, INTERSTITIAL_LAYOUT[0], INTERSTITIAL_LAYOUT[1],
                       INTERSTITIAL_LAYOUT[2], false, false);
     ads->hideADG();
+
+    engine::AssetsManager::setServerBase(platform::settings::kDataServerUrl);
+    GameManager::setSceneFactory(SCENE_UPDATE, &UpdateScene::createScene);
+    GameManager::setSceneFactory(SCENE_INIT_DATA, &InitDataScene::createScene);
 
     GameManager* manager = GameManager::getInstance();
     manager->setSearchPath();
