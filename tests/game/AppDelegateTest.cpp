@@ -111,7 +111,8 @@ TEST_F(AppDelegateTest, LaunchSetsUpInOrderAndRunsTheSplash) {
     EXPECT_LT(ads.find("initInterADG("), ads.find("hideADG()")) << ads;
     EXPECT_FALSE(platform::services().desktopAds()->isBannerVisible()) << "the banner is hidden at launch";
 
-    EXPECT_EQ(joined(startupprobe::calls()), "SplashScene::createScene; ") << "the splash comes last";
+    EXPECT_EQ(joined(startupprobe::calls()), "")
+        << "the library's own splash runs in place of the stand-in, and launch reaches no main scene";
     const std::vector<std::string> paths = engine::FileUtils::getInstance()->getSearchPaths();
     ASSERT_FALSE(paths.empty());
     EXPECT_EQ(paths.front(), engine::FileUtils::getInstance()->getWritablePath() + "data")
