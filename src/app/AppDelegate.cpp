@@ -14,6 +14,7 @@
 #include "scene/InitDataScene.h"
 #include "scene/MainScene.h"
 #include "scene/SplashScene.h"
+#include "scene/TitleScene.h"
 #include "scene/UpdateScene.h"
 
 namespace {
@@ -79,6 +80,7 @@ bool AppDelegate::applicationDidFinishLaunching() {
                       INTERSTITIAL_LAYOUT[2], false, false);
     ads->hideADG();
 
+    GameManager::setSceneFactory(SCENE_TITLE, &TitleScene::createScene);
     engine::AssetsManager::setServerBase(platform::settings::kDataServerUrl);
     GameManager::setSceneFactory(SCENE_UPDATE, &UpdateScene::createScene);
     GameManager::setSceneFactory(SCENE_INIT_DATA, &InitDataScene::createScene);
