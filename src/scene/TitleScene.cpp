@@ -7,6 +7,8 @@
 #include <string>
 
 #include "data/DataManager.h"
+#include "engine/actions/ActionInstant.h"
+#include "engine/actions/ActionInterval.h"
 #include "engine/assets/AssetsManager.h"
 #include "engine/assets/EventAssetsManager.h"
 #include "engine/assets/EventListenerAssetsManager.h"
@@ -15,11 +17,13 @@
 #include "engine/event/EventListenerCustom.h"
 #include "engine/event/EventListenerTouch.h"
 #include "engine/scene/Director.h"
+#include "engine/scene/LayerColor.h"
 #include "engine/scene/Scene.h"
 #include "engine/sprite/SpriteFrameCache.h"
 #include "engine/studio/ActionTimeline.h"
 #include "engine/studio/LayoutLoader.h"
 #include "engine/system/FileUtils.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Layout.h"
 #include "engine/ui/Text.h"
 #include "manager/ADGConnectionForAndroid.h"
@@ -51,6 +55,16 @@ constexpr int REPLY_LISTENER_PRIORITY = 2;
 constexpr int ASSETS_LISTENER_PRIORITY = 1;
 // The avatar catalogue: its reply carries the maintenance and app-update errors.
 constexpr int PROBE_CATALOGUE = API_MASTER_AVATAR;
+constexpr const char* REPAIR_BUTTON = "butten_dataup";
+constexpr const char* REPAIR_BUTTON_SHEET = "default_texture.plist";
+constexpr const char* REPAIR_BUTTON_FRAME = "default_texture/00_common_btn_dataup.png";
+constexpr float REPAIR_BUTTON_X = 575;
+constexpr float REPAIR_BUTTON_TOP_MARGIN = 15;
+constexpr const char* REPAIR_LAYOUT = "check_for_repair.csb";
+constexpr engine::Color4B REPAIR_SHADE(0, 0, 0, 40);
+constexpr float REPAIR_DELAY_SECONDS = 1.0f;
+constexpr int SE_OK = 3;
+constexpr int SE_CANCEL = SE_BUTTON_B;
 constexpr const char* VERSION_MANIFEST = "version.manifest";
 constexpr const char* BACKUP_SUFFIX = ".bak";
 
@@ -105,6 +119,8 @@ bool TitleScene::init() {
 
     engine::Node* layout = engine::studio::LayoutLoader::createNode(LAYOUT_FILE);
     if (!layout) return false;
+
+    addDataRepairButton(layout);
 
     // One of the six title pictures, at random, when the layout has them all.
     if (engine::FileUtils::getInstance()->isFileExist(IMAGE_SHEET)) {
@@ -166,6 +182,28 @@ void TitleScene::onExit() {
         m_assetsManager = nullptr;
     }
     engine::Layer::onExit();
+}
+
+void TitleScene::addDataRepairButton(engine::Node* layout) {
+    auto* button = dynamic_cast<engine::ui::Widget*>(WidgetUtil::seekNodeByName(layout, REPAIR_BUTTON));
+    if (!button) {
+        engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile(REPAIR_BUTTON_SHEET);
+        button = engine::ui::Button::create(REPAIR_BUTTON_FRAME, REPAIR_BUTTON_FRAME, REPAIR_BUTTON_FRAME,
+                                            engine::ui::Widget::TextureResType::PLIST);
+        if (!button) return;
+        button->setName(REPAIR_BUTTON);
+        button->setAnchorPoint(engine::Vec2(0.5f, 1));
+        const float height = engine::Director::getInstance()->getVisibleSize().height;
+        button->setPosition(engine::Vec2(REPAIR_BUTTON_X, height - REPAIR_BUTTON_TOP_MARGIN));
+        layout->addChild(button);
+    }
+    button->addTouchEventListener([this](engine::Ref* sender, engine::ui::Widget::TouchEventType type) {
+        // A repair during a login would start a second login and delete files under the running check.
+        if (m_busy) return;
+        if (!WidgetUtil::onTouchParticleEffect(sender, type, WidgetUtil::TOUCH_PARTICLE_FILE, true)) return;
+        SoundManager::PlaySE(SE_OK, false);
+        if (CheckDataRepairDialog* dialog = CheckDataRepairDialog::create()) addChild(dialog);
+    });
 }
 
 bool TitleScene::onTouchBegan(engine::Touch*, engine::Event*) {
@@ -325,4 +363,63 @@ void TitleScene::restoreManifestFile() {
         const std::string kept = storage + name + BACKUP_SUFFIX;
         if (files->isFileExist(kept)) files->renameFile(kept, storage + name);
     }
+}
+
+CheckDataRepairDialog* CheckDataRepairDialog::create() {
+    auto* dialog = new (std::nothrow) CheckDataRepairDialog();
+    if (dialog && dialog->init()) {
+        dialog->autorelease();
+        return dialog;
+    }
+    delete dialog;
+    return nullptr;
+}
+
+bool CheckDataRepairDialog::init() {
+    if (!engine::Layer::init()) return false;
+    const engine::Size visible = engine::Director::getInstance()->getVisibleSize();
+    if (auto* shade = engine::LayerColor::create(REPAIR_SHADE, visible.width, visible.height))
+        addChild(shade);
+
+    engine::Node* layout = engine::studio::LayoutLoader::createNode(REPAIR_LAYOUT);
+    if (!layout) return false;
+    layout->setContentSize(visible);
+    engine::ui::Helper::doLayout(layout);
+    WidgetUtil::setSpriteTextureAliasTexParameters(layout);
+    layout->setAnchorPoint(engine::Vec2(0.5f, 0.5f));
+    layout->setPosition(engine::Vec2(visible.width / 2, visible.height / 2));
+    addChild(layout);
+    WidgetUtil::setSwallowTouches(this);
+
+    using engine::ui::Widget;
+    m_okButton = dynamic_cast<Widget*>(WidgetUtil::seekNodeByName(layout, "Button_ok"));
+    m_cancelButton = dynamic_cast<Widget*>(WidgetUtil::seekNodeByName(layout, "Button_cancel"));
+    if (m_okButton)
+        m_okButton->addTouchEventListener(
+            [this](engine::Ref* sender, Widget::TouchEventType type) { buttonOkEvent(sender, type); });
+    if (m_cancelButton)
+        m_cancelButton->addTouchEventListener(
+            [this](engine::Ref* sender, Widget::TouchEventType type) { buttonCancelEvent(sender, type); });
+    return true;
+}
+
+void CheckDataRepairDialog::buttonOkEvent(engine::Ref* sender, engine::ui::Widget::TouchEventType type) {
+    if (!WidgetUtil::onTouchParticleEffect(sender, type, WidgetUtil::TOUCH_PARTICLE_FILE, true)) return;
+    if (m_okButton) m_okButton->setEnabled(false);
+    if (m_cancelButton) m_cancelButton->setEnabled(false);
+    SoundManager::PlaySE(SE_OK, false);
+    GameManager::getInstance()->removeDummyData(true);
+    runAction(engine::Sequence::create(engine::DelayTime::create(REPAIR_DELAY_SECONDS),
+                                       engine::CallFunc::create([this] {
+                                           if (auto* title = dynamic_cast<TitleScene*>(getParent()))
+                                               title->gotoNextScene();
+                                           removeFromParentAndCleanup(true);
+                                       })));
+}
+
+void CheckDataRepairDialog::buttonCancelEvent(engine::Ref*, engine::ui::Widget::TouchEventType type) {
+    if (type != engine::ui::Widget::TouchEventType::ENDED) return;
+    SoundManager::PlaySE(SE_CANCEL, false);
+    GameManager::getInstance()->saveDoubleCreateTime();
+    removeFromParentAndCleanup(true);
 }

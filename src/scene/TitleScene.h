@@ -5,6 +5,7 @@
 #pragma once
 
 #include "engine/scene/Layer.h"
+#include "engine/ui/Widget.h"
 
 namespace engine {
 class AssetsManager;
@@ -51,6 +52,7 @@ protected:
     TitleScene() = default;
 
 private:
+    void addDataRepairButton(engine::Node* layout);
     void onPhpCompleted(engine::EventCustom* event);
     void onAssetsEvent(engine::EventAssetsManager* event);
     void stopIndicator();
@@ -63,4 +65,22 @@ private:
     engine::EventListenerCustom* m_replyListener = nullptr;
     engine::AssetsManager* m_assetsManager = nullptr;
     engine::EventListenerAssetsManager* m_assetsListener = nullptr;
+};
+
+// Asks before the downloaded assets are deleted; OK deletes them and starts the title's login, which
+// downloads them again.
+class CheckDataRepairDialog : public engine::Layer {
+public:
+    static CheckDataRepairDialog* create();
+    bool init() override;
+
+    void buttonOkEvent(engine::Ref* sender, engine::ui::Widget::TouchEventType type);
+    void buttonCancelEvent(engine::Ref* sender, engine::ui::Widget::TouchEventType type);
+
+protected:
+    CheckDataRepairDialog() = default;
+
+private:
+    engine::ui::Widget* m_okButton = nullptr;
+    engine::ui::Widget* m_cancelButton = nullptr;
 };

@@ -272,4 +272,57 @@ TEST_F(SplashTitleTest, FailedManifestCheckShowsTheConnectionError) {
         << "a failed check is not a failed download";
 }
 
+TEST_F(SplashTitleTest, RepairCancelStartsACreateUpPeriodAndSendsNothing) {
+    useUuid(WORLD_UUID);
+    ASSERT_NE(startTitle(), nullptr);
+    tap(find("butten_dataup"));
+    tickFrames(1);
+    ASSERT_NE(find("check_for_repair"), nullptr) << "the repair button opens the dialog: " << dumpScene();
+    tap(find("Button_cancel"));
+    tickFrames(1);
+    EXPECT_EQ(find("check_for_repair"), nullptr) << "cancel closes the dialog";
+    EXPECT_TRUE(manager()->isDoubleCreate()) << "cancel starts a create-up period";
+    EXPECT_FALSE(title()->isBusy());
+    settle();
+    EXPECT_TRUE(server->apis().empty()) << "neither the repair button nor cancel logs in";
+}
+
+TEST_F(SplashTitleTest, RepairOkDeletesTheDownloadsThenLogsIn) {
+    useUuid(WORLD_UUID);
+    publishVersion(LOCAL_VERSION);
+    // The built-in manifest the check falls back on once the downloaded one is gone.
+    const std::string builtIn = tempDir() + "/builtin/";
+    engine::FileUtils* files = engine::FileUtils::getInstance();
+    files->createDirectory(builtIn);
+    writeFile(builtIn + TitleScene::LOCAL_MANIFEST, manifestText(LOCAL_VERSION));
+    std::vector<std::string> paths = files->getSearchPaths();
+    paths.push_back(builtIn);
+    files->setSearchPaths(paths);
+    files->createDirectory(storage + "05");
+    writeFile(storage + "05/shop.png", "downloaded");
+
+    ASSERT_NE(startTitle(), nullptr);
+    tap(find("butten_dataup"));
+    tickFrames(1);
+    tap(find("Button_ok"));
+    tickFrames(1);
+    EXPECT_FALSE(fileExists(storage + "05/shop.png")) << "OK deletes the downloaded data at once";
+    EXPECT_TRUE(server->apis().empty()) << "the login waits for the dialog's second";
+    ASSERT_TRUE(runUntil([&] { return sceneCreated("InitDataScene"); })) << dumpScene();
+    EXPECT_EQ(server->apis(), (std::vector<int>{API_LOGIN, API_REQUEST_LOGIN_TIME, API_MASTER_AVATAR}))
+        << "after a second the title's login runs as after a tap";
+}
+
+TEST_F(SplashTitleTest, RepairButtonDoesNothingDuringALogin) {
+    useUuid(WORLD_UUID);
+    publishVersion(LOCAL_VERSION);
+    ASSERT_NE(startTitle(), nullptr);
+    tapTitle();
+    tap(find("butten_dataup"));
+    tickFrames(1);
+    EXPECT_EQ(find("check_for_repair"), nullptr) << "no repair dialog while the login runs";
+    ASSERT_TRUE(runUntil([&] { return sceneCreated("InitDataScene"); })) << dumpScene();
+    EXPECT_EQ(server->count(API_LOGIN), 1) << "one login chain, not two";
+}
+
 }  // namespace
