@@ -12,6 +12,7 @@
 #include "scene/TitleScene.h"
 
 namespace {
+constexpr const char* LAYER_NAME = "SplashScene";
 constexpr const char* SPLASH_PICTURE = "splash.png";
 constexpr float FADE_IN_SECONDS = 0.5f;
 constexpr float SHOW_SECONDS = 2.0f;
@@ -36,6 +37,7 @@ SplashScene* SplashScene::create() {
 
 bool SplashScene::init() {
     if (!engine::Layer::init()) return false;
+    setName(LAYER_NAME);
     const engine::Size visible = engine::Director::getInstance()->getVisibleSize();
     const engine::Vec2 origin = engine::Director::getInstance()->getVisibleOrigin();
 

@@ -10,6 +10,7 @@
 
 #include "GameStateFixture.h"
 #include "engine/assets/AssetsManager.h"
+#include "engine/sprite/Sprite.h"
 #include "engine/system/UserDefault.h"
 #include "engine/ui/ImageView.h"
 #include "manager/UUIDUtility.h"
@@ -113,6 +114,12 @@ protected:
 TEST_F(SplashTitleTest, SplashShowsTwoSecondsThenFadesToTheTitle) {
     useUuid(NEW_UUID);
     runScene(SplashScene::createScene());
+    tickFrames(1);
+    ASSERT_NE(find("SplashScene"), nullptr) << dumpScene();
+    auto* picture = dynamic_cast<engine::Sprite*>(find("SplashScene")->getChildren().at(0));
+    ASSERT_NE(picture, nullptr) << dumpScene();
+    EXPECT_FLOAT_EQ(picture->getBoundingBox().size.width, director()->getVisibleSize().width)
+        << "the splash picture should fill the visible width";
     tick(1.9);
     EXPECT_EQ(title(), nullptr) << "the splash should still be up before 2 s: " << dumpScene();
     tick(0.2 + 0.6);
