@@ -11,6 +11,7 @@
 #include <string>
 #include <thread>
 
+#include "LoopbackWorld.h"
 #include "SceneSwitchProbe.h"
 #include "data/DataManager.h"
 #include "devserver/GameServer.h"
@@ -90,18 +91,14 @@ protected:
 
 // The same with the fake game server on loopback, the game's connection pointed at it and the world's
 // player as the current player.
-class ServerFixture : public GameStateFixture {
+class ServerFixture : public loopbackworld::LoopbackWorld<GameStateFixture> {
 protected:
-    static constexpr int WORLD_PLAYER = 12345;  // the player of assets/devworld/player.json
+    static constexpr int WORLD_PLAYER = loopbackworld::WORLD_PLAYER;
 
     void SetUp() override {
         GameStateFixture::SetUp();
-        std::string error;
-        server = devserver::GameServer::create(qor::test::sourceDir() + "/assets/devworld", &error);
-        ASSERT_TRUE(server) << "the dev world should load: " << error;
-        loopback = devserver::LoopbackServer::start(*server);
-        ASSERT_TRUE(loopback) << "the fake server should listen on loopback";
-        GameConnect::setServerBase(loopback->baseUrl());
+        startWorld();
+        if (HasFatalFailure()) return;
         GameManager::getInstance()->setRID(WORLD_PLAYER);
     }
 
@@ -109,30 +106,12 @@ protected:
         // Transfers still in flight let go of what they hold.
         GameConnect::purge();
         engine::network::HttpClient::destroyInstance();
-        loopback.reset();
+        stopWorld();
         GameStateFixture::TearDown();
     }
 
-    // Runs frames until `done` holds or the wall-clock limit passes (the transfers take real time).
-    bool runUntil(const std::function<bool()>& done) {
-        const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-        while (!done()) {
-            if (std::chrono::steady_clock::now() > limit) return false;
-            tickFrames(1);
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-        return true;
-    }
-
     // Lets frames run for a while so that anything still coming would have arrived.
-    void settle() {
-        runUntil([start = std::chrono::steady_clock::now()] {
-            return std::chrono::steady_clock::now() - start > std::chrono::milliseconds(300);
-        });
-    }
-
-    std::unique_ptr<devserver::GameServer> server;
-    std::unique_ptr<devserver::LoopbackServer> loopback;
+    void settle() { runFor(std::chrono::milliseconds(300)); }
 };
 
 }  // namespace gamestate

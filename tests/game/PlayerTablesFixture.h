@@ -15,6 +15,7 @@
 #include <thread>
 #include <vector>
 
+#include "LoopbackWorld.h"
 #include "data/DataManager.h"
 #include "data/FriendDetailData.h"
 #include "data/FriendIceData.h"
@@ -37,8 +38,8 @@
 
 namespace playertables {
 
-constexpr int WORLD_PLAYER = 12345;  // the player of assets/devworld/player.json
-constexpr auto WAIT_LIMIT = std::chrono::seconds(10);
+constexpr int WORLD_PLAYER = loopbackworld::WORLD_PLAYER;
+constexpr auto WAIT_LIMIT = loopbackworld::WAIT_LIMIT;
 
 using Records = std::vector<std::map<std::string, std::string>>;
 
@@ -59,7 +60,7 @@ struct RequestCase {
     int userId = WORLD_PLAYER;
 };
 
-class PlayerTablesFixture : public qor::test::EngineFixture {
+class PlayerTablesFixture : public loopbackworld::LoopbackWorld<> {
 protected:
     void SetUp() override {
         EngineFixture::SetUp();
@@ -67,19 +68,14 @@ protected:
         GameConnect::purge();
         GameManager::purge();
         GameManager::getInstance()->setRID(WORLD_PLAYER);
-        std::string error;
-        server = devserver::GameServer::create(qor::test::sourceDir() + "/assets/devworld", &error);
-        ASSERT_TRUE(server) << "the dev world should load: " << error;
-        loopback = devserver::LoopbackServer::start(*server);
-        ASSERT_TRUE(loopback) << "the fake server should listen on loopback";
-        GameConnect::setServerBase(loopback->baseUrl());
+        startWorld();
     }
 
     void TearDown() override {
         GameConnect::purge();
         resetTables();
         GameManager::purge();
-        loopback.reset();
+        stopWorld();
         EngineFixture::TearDown();
     }
 
@@ -104,12 +100,7 @@ protected:
 
     // Runs frames until every request has its reply (routed and dispatched) or the limit passes.
     bool settle() {
-        const auto limit = std::chrono::steady_clock::now() + WAIT_LIMIT;
-        while (!GameConnect::getInstance()->isConnectFinished()) {
-            if (std::chrono::steady_clock::now() > limit) return false;
-            tickFrames(1);
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
+        if (!runUntil([] { return GameConnect::getInstance()->isConnectFinished(); })) return false;
         tickFrames(1);
         return true;
     }
@@ -161,9 +152,6 @@ protected:
         GameConnect::getInstance()->requestMasterSelect(1230);
         ASSERT_TRUE(settle());
     }
-
-    std::unique_ptr<devserver::GameServer> server;
-    std::unique_ptr<devserver::LoopbackServer> loopback;
 };
 
 }  // namespace playertables

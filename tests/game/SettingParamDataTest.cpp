@@ -11,6 +11,7 @@
 #include <thread>
 #include <vector>
 
+#include "LoopbackWorld.h"
 #include "ReplyTestSupport.h"
 #include "data/DataManager.h"
 #include "data/SettingParamData.h"
@@ -167,7 +168,7 @@ TEST_F(SettingParamDataTest, TextsAreCutToTheirFieldAndANewReplyReplacesTheTable
 }
 
 // The whole road: request, loopback HTTP to the fake server, decoding, routing into the table.
-class SettingParamLoopbackTest : public qor::test::EngineFixture {
+class SettingParamLoopbackTest : public loopbackworld::LoopbackWorld<> {
 protected:
     void SetUp() override {
         EngineFixture::SetUp();
@@ -175,12 +176,8 @@ protected:
         SettingParamData::purge();
         GameManager::purge();
         GameConnect::purge();
-        std::string error;
-        server = devserver::GameServer::create(qor::test::sourceDir() + "/assets/devworld", &error);
-        ASSERT_TRUE(server) << "the dev world should load: " << error;
-        loopback = devserver::LoopbackServer::start(*server);
-        ASSERT_TRUE(loopback) << "the fake server should listen on loopback";
-        GameConnect::setServerBase(loopback->baseUrl());
+        startWorld();
+        if (HasFatalFailure()) return;
         engine::Director::getInstance()->getEventDispatcher()->addCustomEventListener(
             EVENT_PHP_COMPLETED, [this](engine::EventCustom* event) {
                 auto** slot = static_cast<ReceiveData**>(event->getUserData());
@@ -193,23 +190,15 @@ protected:
         GameConnect::purge();
         GameManager::purge();
         SettingParamData::purge();
-        loopback.reset();
+        stopWorld();
         EngineFixture::TearDown();
     }
 
     bool requestSettings() {
         GameConnect::getInstance()->requestMasterSelect(API_MASTER_SETTING_PARAM);
-        const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-        while (replies == 0) {
-            if (std::chrono::steady_clock::now() > limit) return false;
-            tickFrames(1);
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-        return true;
+        return runUntil([this] { return replies != 0; });
     }
 
-    std::unique_ptr<devserver::GameServer> server;
-    std::unique_ptr<devserver::LoopbackServer> loopback;
     int replies = 0;
 };
 

@@ -14,6 +14,7 @@
 #include <thread>
 #include <vector>
 
+#include "LoopbackWorld.h"
 #include "ReplyTestSupport.h"
 #include "devserver/GameServer.h"
 #include "devserver/LoopbackServer.h"
@@ -27,25 +28,21 @@
 
 namespace tableroad {
 
-constexpr int WORLD_PLAYER = 12345;  // the player of assets/devworld/player.json
+constexpr int WORLD_PLAYER = loopbackworld::WORLD_PLAYER;
 constexpr int WORLD_FRIEND = 20001;  // one of its friends in others.json
-constexpr auto WAIT_LIMIT = std::chrono::seconds(10);
+constexpr auto WAIT_LIMIT = loopbackworld::WAIT_LIMIT;
 
 using Records = std::vector<std::map<std::string, std::string>>;
 
-class TableRoadTest : public qor::test::EngineFixture {
+class TableRoadTest : public loopbackworld::LoopbackWorld<> {
 protected:
     void SetUp() override {
         EngineFixture::SetUp();
         GameManager::purge();
         GameConnect::purge();
         GameManager::getInstance()->setRID(WORLD_PLAYER);
-        std::string error;
-        server = devserver::GameServer::create(qor::test::sourceDir() + "/assets/devworld", &error);
-        ASSERT_TRUE(server) << "the dev world should load: " << error;
-        loopback = devserver::LoopbackServer::start(*server);
-        ASSERT_TRUE(loopback) << "the fake server should listen on loopback";
-        GameConnect::setServerBase(loopback->baseUrl());
+        startWorld();
+        if (HasFatalFailure()) return;
         engine::Director::getInstance()->getEventDispatcher()->addCustomEventListener(
             EVENT_PHP_COMPLETED, [this](engine::EventCustom* event) {
                 auto** slot = static_cast<ReceiveData**>(event->getUserData());
@@ -59,19 +56,8 @@ protected:
     void TearDown() override {
         GameConnect::purge();
         GameManager::purge();
-        loopback.reset();
+        stopWorld();
         EngineFixture::TearDown();
-    }
-
-    // Runs frames until `done` holds or the wall-clock limit passes (the transfers take real time).
-    bool runUntil(const std::function<bool()>& done) {
-        const auto limit = std::chrono::steady_clock::now() + WAIT_LIMIT;
-        while (!done()) {
-            if (std::chrono::steady_clock::now() > limit) return false;
-            tickFrames(1);
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-        return true;
     }
 
     // Runs `send` and waits until every request it made has been answered and taken.
@@ -100,8 +86,6 @@ protected:
         server->script(api, script);
     }
 
-    std::unique_ptr<devserver::GameServer> server;
-    std::unique_ptr<devserver::LoopbackServer> loopback;
     std::vector<int> apis;  // API ids of the replies taken, in order
 };
 

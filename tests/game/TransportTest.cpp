@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "ErrorPopupProbe.h"
+#include "LoopbackWorld.h"
 #include "devserver/GameServer.h"
 #include "devserver/LoopbackServer.h"
 #include "engine/event/EventDispatcher.h"
@@ -30,8 +31,7 @@
 
 namespace {
 
-constexpr int WORLD_PLAYER = 12345;  // the player of assets/devworld/player.json
-constexpr auto WAIT_LIMIT = std::chrono::seconds(10);
+using loopbackworld::WORLD_PLAYER;
 
 // What one "EVENT_PHP_COMPLETED" carried, seen by a listener that takes the reply.
 struct Seen {
@@ -42,7 +42,7 @@ struct Seen {
     int firstValue;
 };
 
-class TransportTest : public qor::test::EngineFixture {
+class TransportTest : public loopbackworld::LoopbackWorld<> {
 protected:
     void SetUp() override {
         EngineFixture::SetUp();
@@ -51,12 +51,8 @@ protected:
         GameManager::purge();
         GameConnect::purge();
         GameManager::getInstance()->setRID(WORLD_PLAYER);
-        std::string error;
-        server = devserver::GameServer::create(qor::test::sourceDir() + "/assets/devworld", &error);
-        ASSERT_TRUE(server) << "the dev world should load: " << error;
-        loopback = devserver::LoopbackServer::start(*server);
-        ASSERT_TRUE(loopback) << "the fake server should listen on loopback";
-        GameConnect::setServerBase(loopback->baseUrl());
+        startWorld();
+        if (HasFatalFailure()) return;
         // Error popups go on the running scene's main layer.
         engine::Scene* scene = engine::Scene::create();
         mainLayer = engine::Layer::create();
@@ -67,7 +63,7 @@ protected:
     void TearDown() override {
         GameConnect::purge();
         GameManager::purge();
-        loopback.reset();
+        stopWorld();
         EngineFixture::TearDown();
     }
 
@@ -93,23 +89,8 @@ protected:
         std::free(body);
     }
 
-    // Runs frames until `done` holds or the wall-clock limit passes (the transfers take real time).
-    bool runUntil(const std::function<bool()>& done) {
-        const auto limit = std::chrono::steady_clock::now() + WAIT_LIMIT;
-        while (!done()) {
-            if (std::chrono::steady_clock::now() > limit) return false;
-            tickFrames(1);
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-        return true;
-    }
-
     // Lets frames run for a while so that anything still coming would have arrived.
-    void settle() {
-        runUntil([start = std::chrono::steady_clock::now()] {
-            return std::chrono::steady_clock::now() - start > std::chrono::milliseconds(300);
-        });
-    }
+    void settle() { runFor(std::chrono::milliseconds(300)); }
 
     int transfers(int api) const { return server->count(api); }
 
@@ -125,8 +106,6 @@ protected:
         return popupprobe::counts().connectError + popupprobe::counts().maintain > 0;
     }
 
-    std::unique_ptr<devserver::GameServer> server;
-    std::unique_ptr<devserver::LoopbackServer> loopback;
     engine::Layer* mainLayer = nullptr;
     std::vector<Seen> seen;
 };

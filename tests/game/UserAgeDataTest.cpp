@@ -9,6 +9,7 @@
 #include <string>
 #include <thread>
 
+#include "LoopbackWorld.h"
 #include "data/UserAgeData.h"
 #include "devserver/GameServer.h"
 #include "devserver/LoopbackServer.h"
@@ -23,9 +24,8 @@
 
 namespace {
 
-constexpr int WORLD_PLAYER = 12345;  // the player of assets/devworld/player.json (bracket 2, nothing spent)
+constexpr int WORLD_PLAYER = loopbackworld::WORLD_PLAYER;  // in bracket 2, nothing spent
 constexpr int FRIEND_PLAYER = 20001;
-constexpr auto WAIT_LIMIT = std::chrono::seconds(10);
 
 // A reply of one record with the two age slots.
 ReceiveData* ageReply(int bracket, int spent) {
@@ -37,7 +37,7 @@ ReceiveData* ageReply(int bracket, int spent) {
     return reply;
 }
 
-class UserAgeDataTest : public qor::test::EngineFixture {
+class UserAgeDataTest : public loopbackworld::LoopbackWorld<> {
 protected:
     void SetUp() override {
         EngineFixture::SetUp();
@@ -53,17 +53,13 @@ protected:
         GameConnect::purge();
         GameManager::purge();
         UserAgeData::purge();
-        loopback.reset();
+        stopWorld();
         EngineFixture::TearDown();
     }
 
     void startServer() {
-        std::string error;
-        server = devserver::GameServer::create(qor::test::sourceDir() + "/assets/devworld", &error);
-        ASSERT_TRUE(server) << "the dev world should load: " << error;
-        loopback = devserver::LoopbackServer::start(*server);
-        ASSERT_TRUE(loopback) << "the fake server should listen on loopback";
-        GameConnect::setServerBase(loopback->baseUrl());
+        startWorld();
+        if (HasFatalFailure()) return;
         // As the ticket shop's callback does: the age reply is loaded by its taker.
         engine::Director::getInstance()->getEventDispatcher()->addCustomEventListener(
             EVENT_PHP_COMPLETED, [this](engine::EventCustom* event) {
@@ -75,18 +71,6 @@ protected:
             });
     }
 
-    bool runUntil(const std::function<bool()>& done) {
-        const auto limit = std::chrono::steady_clock::now() + WAIT_LIMIT;
-        while (!done()) {
-            if (std::chrono::steady_clock::now() > limit) return false;
-            tickFrames(1);
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-        return true;
-    }
-
-    std::unique_ptr<devserver::GameServer> server;
-    std::unique_ptr<devserver::LoopbackServer> loopback;
     int replies = 0;
 };
 
