@@ -53,10 +53,7 @@ Size ImageView::getVirtualRendererSize() const {
 
 void ImageView::onSizeChanged() {
     if (!_image) return;
-    _image->setPosition(Vec2(_contentSize.width / 2, _contentSize.height / 2));
-    const Size picture = _image->getContentSize();
-    _image->setScale(picture.width > 0 ? _contentSize.width / picture.width : 1,
-                     picture.height > 0 ? _contentSize.height / picture.height : 1);
+    stretchToFill(_image, _contentSize);
 }
 
 void ImageView::draw(Renderer* renderer, const AffineTransform& transform, std::uint32_t flags) {

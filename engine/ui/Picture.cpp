@@ -33,4 +33,11 @@ void drawRenderer(Node* rendererNode, Node* owner, Renderer* renderer, const Aff
     rendererNode->visit(renderer, transform, flags);
 }
 
+void stretchToFill(Node* picture, const Size& size) {
+    picture->setPosition(Vec2(size.width / 2, size.height / 2));
+    const Size natural = picture->getContentSize();
+    picture->setScale(natural.width > 0 ? size.width / natural.width : 1,
+                      natural.height > 0 ? size.height / natural.height : 1);
+}
+
 }  // namespace engine::ui

@@ -20,4 +20,8 @@ bool loadPicture(Sprite* sprite, const std::string& name, Widget::TextureResType
 void drawRenderer(Node* rendererNode, Node* owner, Renderer* renderer, const AffineTransform& transform,
                   std::uint32_t flags);
 
+// Centres a picture in a box of that size and stretches it to fill it; an empty picture keeps scale 1
+// on that axis rather than dividing by zero.
+void stretchToFill(Node* picture, const Size& size);
+
 }  // namespace engine::ui

@@ -59,10 +59,7 @@ void Scale9Sprite::setContentSize(const Size& size) {
 
 void Scale9Sprite::layoutSprite() {
     if (!_sprite) return;
-    _sprite->setPosition(Vec2(_contentSize.width / 2, _contentSize.height / 2));
-    const Size picture = _sprite->getContentSize();
-    _sprite->setScale(picture.width > 0 ? _contentSize.width / picture.width : 1,
-                      picture.height > 0 ? _contentSize.height / picture.height : 1);
+    stretchToFill(_sprite, _contentSize);
 }
 
 void Scale9Sprite::draw(Renderer* renderer, const AffineTransform& transform, std::uint32_t flags) {
