@@ -171,12 +171,15 @@ void Sprite::setTextureCoords(const Rect& rectInPoints) {
     const Rect rect(rectInPoints.origin * scale, rectInPoints.size * scale);
     const float w = float(_texture->getPixelsWide());
     const float h = float(_texture->getPixelsHigh());
-    float left, right, top, bottom;
+    // A rotated frame is stored turned in the atlas, so its width runs down the texture.
+    const float across = _rectRotated ? rect.size.height : rect.size.width;
+    const float down = _rectRotated ? rect.size.width : rect.size.height;
+    setQuadTexCoords(rect.origin.x / w, (rect.origin.x + across) / w, rect.origin.y / h,
+                     (rect.origin.y + down) / h);
+}
+
+void Sprite::setQuadTexCoords(float left, float right, float top, float bottom) {
     if (_rectRotated) {
-        left = rect.origin.x / w;
-        right = (rect.origin.x + rect.size.height) / w;
-        top = rect.origin.y / h;
-        bottom = (rect.origin.y + rect.size.width) / h;
         if (_flippedX) std::swap(top, bottom);
         if (_flippedY) std::swap(left, right);
         _quad.bl.texCoords = {left, top};
@@ -184,10 +187,6 @@ void Sprite::setTextureCoords(const Rect& rectInPoints) {
         _quad.tl.texCoords = {right, top};
         _quad.tr.texCoords = {right, bottom};
     } else {
-        left = rect.origin.x / w;
-        right = (rect.origin.x + rect.size.width) / w;
-        top = rect.origin.y / h;
-        bottom = (rect.origin.y + rect.size.height) / h;
         if (_flippedX) std::swap(left, right);
         if (_flippedY) std::swap(top, bottom);
         _quad.bl.texCoords = {left, bottom};

@@ -69,6 +69,9 @@ protected:
 
     // Writes the quad's texture coordinates for a rectangle in points of the current texture.
     virtual void setTextureCoords(const Rect& rectInPoints);
+    // Subclasses that map rectangles to texture space their own way still share how a rotated frame
+    // and the flips land on the quad's corners.
+    void setQuadTexCoords(float left, float right, float top, float bottom);
     void updateVertices();
 
     Quad _quad;

@@ -54,26 +54,12 @@ void ShopSprite::setTextureCoords(const engine::Rect& rectInPoints) {
     const float w = rectInPoints.size.width * scale;
     const float h = rectInPoints.size.height * scale;
 
-    float left = (2 * x + 1) / (2 * atlasWidth);
-    float top = (2 * y + 1) / (2 * atlasHeight);
-    float right, bottom;
-    if (_rectRotated) {
-        right = left + (2 * h - 2) / (2 * atlasWidth);
-        bottom = top + (2 * w - 2) / (2 * atlasHeight);
-        if (_flippedX) std::swap(top, bottom);
-        if (_flippedY) std::swap(left, right);
-        _quad.bl.texCoords = {left, top};
-        _quad.br.texCoords = {left, bottom};
-        _quad.tl.texCoords = {right, top};
-        _quad.tr.texCoords = {right, bottom};
-    } else {
-        right = (2 * (x + w) - 1) / (2 * atlasWidth);
-        bottom = (2 * (y + h) - 1) / (2 * atlasHeight);
-        if (_flippedX) std::swap(left, right);
-        if (_flippedY) std::swap(top, bottom);
-        _quad.bl.texCoords = {left, bottom};
-        _quad.br.texCoords = {right, bottom};
-        _quad.tl.texCoords = {left, top};
-        _quad.tr.texCoords = {right, top};
-    }
+    const float left = (2 * x + 1) / (2 * atlasWidth);
+    const float top = (2 * y + 1) / (2 * atlasHeight);
+    if (_rectRotated)
+        setQuadTexCoords(left, left + (2 * h - 2) / (2 * atlasWidth), top,
+                         top + (2 * w - 2) / (2 * atlasHeight));
+    else
+        setQuadTexCoords(left, (2 * (x + w) - 1) / (2 * atlasWidth), top,
+                         (2 * (y + h) - 1) / (2 * atlasHeight));
 }
