@@ -41,33 +41,22 @@ Node* seekNode(Node* node, const Match& match) {
 
 bool WidgetUtil::onTouchParticleEffect(engine::Ref* sender, TouchEventType type,
                                        const std::string& particleFile, bool scaleEffect) {
-    auto* widget = dynamic_cast<Widget*>(sender);
-    switch (type) {
-        case TouchEventType::BEGAN:
-            if (!widget) return false;
-            if (scaleEffect) setButtonTouchOnEffect(widget, nullptr);
-            widget->setEnabled(false);
-            addTouchParticle(widget, widget->getTouchBeganPosition(), particleFile);
-            return false;
-        case TouchEventType::ENDED:
-            endPress(widget, scaleEffect);
-            return true;
-        case TouchEventType::CANCELED:
-            endPress(widget, scaleEffect);
-            return false;
-        case TouchEventType::MOVED:
-            break;
-    }
-    return false;
+    return particlePress(sender, type, nullptr, particleFile, scaleEffect, true);
 }
 
 bool WidgetUtil::onTouchParticleEffect(engine::Ref* sender, TouchEventType type, Node* target,
                                        const std::string& particleFile, bool scaleEffect) {
+    return particlePress(sender, type, target, particleFile, scaleEffect, false);
+}
+
+bool WidgetUtil::particlePress(engine::Ref* sender, TouchEventType type, Node* target,
+                               const std::string& particleFile, bool scaleEffect, bool disableWhilePressed) {
     auto* widget = dynamic_cast<Widget*>(sender);
     switch (type) {
         case TouchEventType::BEGAN:
             if (!widget) return false;
             if (scaleEffect) setButtonTouchOnEffect(widget, nullptr);
+            if (disableWhilePressed) widget->setEnabled(false);
             addTouchParticle(target ? target : widget, widget->getTouchBeganPosition(), particleFile);
             return false;
         case TouchEventType::ENDED:

@@ -69,4 +69,7 @@ private:
     static void addTouchParticle(engine::Node* parent, const engine::Vec2& worldPoint,
                                  const std::string& particleFile);
     static void endPress(engine::ui::Widget* widget, bool scaleEffect);
+    // Both prologues; they differ only in disabling the sender and in where the particle goes.
+    static bool particlePress(engine::Ref* sender, TouchEventType type, engine::Node* target,
+                              const std::string& particleFile, bool scaleEffect, bool disableWhilePressed);
 };
