@@ -4,6 +4,7 @@
 
 #include "engine/event/EventDispatcher.h"
 #include "engine/event/EventListenerTouch.h"
+#include "engine/event/TouchRouting.h"
 #include "engine/label/Label.h"
 #include "engine/render/Factory.h"
 #include "engine/ui/Scale9Sprite.h"
@@ -47,14 +48,7 @@ bool ControlButton::initWithParts(ui::Scale9Sprite* background, Label* title) {
     setContentSize(size);
     if (_background) _background->setPosition(Vec2(size.width / 2, size.height / 2));
     if (_title) _title->setPosition(Vec2(size.width / 2, size.height / 2));
-    _touchListener = EventListenerTouchOneByOne::create();
-    _touchListener->retain();
-    _touchListener->setSwallowTouches(true);
-    _touchListener->onTouchBegan = [this](Touch* t, Event* e) { return onTouchBegan(t, e); };
-    _touchListener->onTouchMoved = [this](Touch* t, Event* e) { onTouchMoved(t, e); };
-    _touchListener->onTouchEnded = [this](Touch* t, Event* e) { onTouchEnded(t, e); };
-    _touchListener->onTouchCancelled = [this](Touch* t, Event* e) { onTouchCancelled(t, e); };
-    _eventDispatcher->addEventListenerWithSceneGraphPriority(_touchListener, this);
+    _touchListener = routeTouchesTo(this, true);
     return true;
 }
 

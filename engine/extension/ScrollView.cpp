@@ -9,6 +9,7 @@
 #include "engine/event/EventDispatcher.h"
 #include "engine/event/EventListenerTouch.h"
 #include "engine/event/Touch.h"
+#include "engine/event/TouchRouting.h"
 #include "engine/render/Factory.h"
 #include "engine/render/QuadCommand.h"
 #include "engine/scene/Director.h"
@@ -107,14 +108,7 @@ void ScrollView::updateInset() {
 void ScrollView::setTouchEnabled(bool enabled) {
     if (enabled == (_touchListener != nullptr)) return;
     if (enabled) {
-        _touchListener = EventListenerTouchOneByOne::create();
-        _touchListener->retain();
-        _touchListener->setSwallowTouches(true);
-        _touchListener->onTouchBegan = [this](Touch* t, Event* e) { return onTouchBegan(t, e); };
-        _touchListener->onTouchMoved = [this](Touch* t, Event* e) { onTouchMoved(t, e); };
-        _touchListener->onTouchEnded = [this](Touch* t, Event* e) { onTouchEnded(t, e); };
-        _touchListener->onTouchCancelled = [this](Touch* t, Event* e) { onTouchCancelled(t, e); };
-        _eventDispatcher->addEventListenerWithSceneGraphPriority(_touchListener, this);
+        _touchListener = routeTouchesTo(this, true);
     } else {
         _eventDispatcher->removeEventListener(_touchListener);
         _touchListener->release();

@@ -5,6 +5,7 @@
 #include "engine/event/EventDispatcher.h"
 #include "engine/event/EventListenerTouch.h"
 #include "engine/event/Touch.h"
+#include "engine/event/TouchRouting.h"
 #include "engine/render/Factory.h"
 
 namespace engine::ui {
@@ -69,14 +70,7 @@ void Widget::setTouchEnabled(bool enabled) {
     if (enabled == _touchEnabled) return;
     _touchEnabled = enabled;
     if (enabled) {
-        _touchListener = EventListenerTouchOneByOne::create();
-        _touchListener->retain();
-        _touchListener->setSwallowTouches(_swallowTouches);
-        _touchListener->onTouchBegan = [this](Touch* t, Event* e) { return onTouchBegan(t, e); };
-        _touchListener->onTouchMoved = [this](Touch* t, Event* e) { onTouchMoved(t, e); };
-        _touchListener->onTouchEnded = [this](Touch* t, Event* e) { onTouchEnded(t, e); };
-        _touchListener->onTouchCancelled = [this](Touch* t, Event* e) { onTouchCancelled(t, e); };
-        _eventDispatcher->addEventListenerWithSceneGraphPriority(_touchListener, this);
+        _touchListener = routeTouchesTo(this, _swallowTouches);
     } else if (_touchListener) {
         _eventDispatcher->removeEventListener(_touchListener);
         _touchListener->release();
