@@ -29,7 +29,8 @@ void MainThread::deliver() {
         std::lock_guard<std::mutex> lock(queueMutex());
         batch.swap(queue());
     }
-    for (auto& task : batch) task();
+    for (auto& task : batch)
+        task();
 }
 
 std::size_t MainThread::pendingCount() {
