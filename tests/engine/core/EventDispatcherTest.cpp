@@ -11,6 +11,7 @@
 #include "engine/scene/Director.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/Scene.h"
+#include "tests/engine/core/RefHolder.h"
 #include "tests/support/EngineFixture.h"
 
 namespace {
@@ -255,14 +256,8 @@ TEST_F(EventDispatcherTest, RefusesUnavailableDuplicateAndZeroPriorityListeners)
 
 namespace {
 
-// Holds a reference and gives it up when the listener that owns this holder is destroyed.
-struct Holder {
-    explicit Holder(Ref* r) : ref(r) { ref->retain(); }
-    Holder(const Holder& other) : ref(other.ref) { ref->retain(); }
-    Holder& operator=(const Holder&) = delete;
-    ~Holder() { ref->release(); }
-    Ref* ref;
-};
+// The listener that owns the holder gives the reference up when it is destroyed.
+using qor::test::Holder;
 
 TEST_F(EventDispatcherTest, ReleasingAListenerThatOwnsANodeDuringRemoveAllIsSafe) {
     Node* node = Node::create();

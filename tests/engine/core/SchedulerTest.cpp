@@ -11,6 +11,7 @@
 #include "engine/scene/Layer.h"
 #include "engine/scene/Scene.h"
 #include "engine/scheduler/Scheduler.h"
+#include "tests/engine/core/RefHolder.h"
 #include "tests/support/EngineFixture.h"
 
 namespace {
@@ -217,13 +218,7 @@ TEST_F(SchedulerTest, CleanupDropsTimersForGoodAndADeadRefTargetIsNeverCalled) {
 }
 
 // Holds a reference for as long as the callback that owns it lives.
-struct Holder {
-    explicit Holder(Ref* r) : ref(r) { ref->retain(); }
-    Holder(const Holder& other) : ref(other.ref) { ref->retain(); }
-    Holder& operator=(const Holder&) = delete;
-    ~Holder() { ref->release(); }
-    Ref* ref;
-};
+using qor::test::Holder;
 
 TEST_F(SchedulerTest, ATargetKeptAliveOnlyByItsOwnTimerCanBeUnscheduled) {
     struct Plain : Ref {};
