@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cassert>
 #include <cstdio>
+#include <cstring>
 #include <initializer_list>
 #include <string_view>
 #include <type_traits>
@@ -37,8 +38,12 @@ public:
         } else {
             static_assert(std::is_array_v<Type> && std::is_same_v<std::remove_extent_t<Type>, char>,
                           "a record field is an int or a char array");
+            // A formatted print per text field cost more than the rest of the record's load.
             return {key, nullptr, [](Param& record, const char* text) {
-                        std::snprintf(record.*Member, sizeof(record.*Member), "%s", text);
+                        char* field = record.*Member;
+                        const std::size_t length = text ? strnlen(text, sizeof(record.*Member) - 1) : 0;
+                        if (length) std::memcpy(field, text, length);
+                        field[length] = '\0';
                     }};
         }
     }

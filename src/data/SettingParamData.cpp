@@ -1,6 +1,8 @@
 #include "data/SettingParamData.h"
 
 #include <algorithm>
+#include <cstdlib>
+#include <cstring>
 #include <iterator>
 #include <set>
 
@@ -52,6 +54,17 @@ constexpr int kRequired[] = {
     SETTING_TUTORIAL_SLOT_FULL_TEXT,
 };
 
+static_assert(sizeof(_SETTING_PARAM_DATA_PARAM) == 2 * sizeof(int) + 2 * SETTING_TEXT_SIZE,
+              "loadData writes every byte of a record, so the record has no padding");
+
+// The text cut to the field, and zeros up to the field's end, as a zero-filled record would read.
+template <std::size_t N>
+void copyZeroFilled(char (&field)[N], const char* text) {
+    const std::size_t length = strnlen(text, N - 1);
+    std::memcpy(field, text, length);
+    std::memset(field + length, 0, N - length);
+}
+
 }  // namespace
 
 void SettingParamData::loadData(ReceiveData* reply) {
@@ -59,15 +72,18 @@ void SettingParamData::loadData(ReceiveData* reply) {
     if (!reply) return;
     for (int i = 0; i < reply->size(); ++i) {
         const _RECEIVE_DATA_PARAM* source = reply->getParam(i);
-        _SETTING_PARAM_DATA_PARAM* record = createParam();
+        // Every byte is written below exactly once; zeroing the 4 KB first and then copying over it
+        // doubled the record's cost.
+        auto* record =
+            static_cast<_SETTING_PARAM_DATA_PARAM*>(std::malloc(sizeof(_SETTING_PARAM_DATA_PARAM)));
         if (!source || !record) {
             std::free(record);
             continue;
         }
         record->INT_VALUE = source->value[REPLY_INT_VALUE];
         record->PID = source->value[REPLY_PID];
-        copyText(record->KEYNAME, source->text[REPLY_KEYNAME]);
-        copyText(record->TXT_VALUE, source->text[REPLY_TXT_VALUE]);
+        copyZeroFilled(record->KEYNAME, source->text[REPLY_KEYNAME]);
+        copyZeroFilled(record->TXT_VALUE, source->text[REPLY_TXT_VALUE]);
         push(record);
     }
 }
