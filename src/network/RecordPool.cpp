@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstdint>
 #include <cstring>
 #include <vector>
 
@@ -15,6 +16,7 @@ namespace {
 // Enough for a few dozen records per mapping; a reply of many tiny records cannot grab the address
 // space in one go.
 constexpr std::size_t CHUNK_BYTES = std::size_t(4) << 20;
+constexpr std::size_t LINE_BYTES = 64;
 
 std::size_t roundUp(std::size_t value, std::size_t step) {
     return (value + step - 1) / step * step;
@@ -29,6 +31,11 @@ struct Pool {
     std::vector<_RECEIVE_DATA_PARAM*> released;  // zeroed, pages given back
     char* chunk = nullptr;
     std::size_t chunkLeft = 0;
+    // A reply writes only each record's first bytes. At the same page offset in every record those
+    // bytes would all share a few cache sets and evict one another, so each record starts a different
+    // number of lines into its block, within the slack the page rounding leaves anyway.
+    std::size_t colours = (stride - sizeof(_RECEIVE_DATA_PARAM)) / LINE_BYTES + 1;
+    std::size_t nextColour = 0;
 
     _RECEIVE_DATA_PARAM* carve() {
         if (chunkLeft < stride) {
@@ -38,14 +45,20 @@ struct Pool {
             chunk = static_cast<char*>(base);
             chunkLeft = bytes;
         }
-        auto* record = reinterpret_cast<_RECEIVE_DATA_PARAM*>(chunk);
+        auto* record = reinterpret_cast<_RECEIVE_DATA_PARAM*>(chunk + nextColour * LINE_BYTES);
+        nextColour = (nextColour + 1) % colours;
         chunk += stride;
         chunkLeft -= stride;
         return record;
     }
 
-    // The pages a record's writes can have reached.
-    unsigned touchedPages(int intsUsed, int textsUsed, int longestText) const {
+    char* blockStart(const _RECEIVE_DATA_PARAM* record) const {
+        return reinterpret_cast<char*>(reinterpret_cast<std::uintptr_t>(record) / pageSize * pageSize);
+    }
+
+    // The pages of the record's block its writes can have reached.
+    unsigned touchedPages(const _RECEIVE_DATA_PARAM* record, int intsUsed, int textsUsed,
+                          int longestText) const {
         std::size_t end = 0;
         if (textsUsed > 0) {
             end = offsetof(_RECEIVE_DATA_PARAM, text) +
@@ -54,6 +67,8 @@ struct Pool {
         } else if (intsUsed > 0) {
             end = static_cast<std::size_t>(intsUsed) * sizeof(int);
         }
+        if (end > 0)
+            end += static_cast<std::size_t>(reinterpret_cast<const char*>(record) - blockStart(record));
         return static_cast<unsigned>(roundUp(end, pageSize) / pageSize);
     }
 };
@@ -85,10 +100,11 @@ RecordPool::Block RecordPool::acquire() {
 void RecordPool::recycle(Block block, int intsUsed, int textsUsed, int longestText) {
     if (!block.record) return;
     Pool& p = pool();
-    const unsigned pages = std::max(block.residentPages, p.touchedPages(intsUsed, textsUsed, longestText));
+    const unsigned pages =
+        std::max(block.residentPages, p.touchedPages(block.record, intsUsed, textsUsed, longestText));
     if (p.residentPages + pages > p.maxResidentPages) {
         // Dropped pages read as zero again when next touched.
-        madvise(block.record, p.stride, MADV_DONTNEED);
+        madvise(p.blockStart(block.record), p.stride, MADV_DONTNEED);
         p.released.push_back(block.record);
         return;
     }
