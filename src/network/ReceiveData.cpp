@@ -265,7 +265,9 @@ long long ReceiveData::parseParam(const rapidjson::Value& object, int listNo, Re
             record.param->value[intCursor++] = toInt(bytes);
             record.intsUsed = static_cast<unsigned char>(intCursor);
         }
-        sum += ServerAPIRequest::sumParam(bytes, static_cast<unsigned>(length));
+        // The reply's sum is only tested against zero and no byte counts negative, so once it is
+        // positive the remaining bytes cannot change the outcome.
+        if (sum == 0) sum = ServerAPIRequest::sumParam(bytes, static_cast<unsigned>(length));
         std::free(bytes);
     }
     return sum;
