@@ -1,40 +1,255 @@
-// qor-desktop: the desktop host. Until the game library is built it only proves the engine runs here: it
-// sets up the director, runs an empty scene for a few frames in real time and exits.
+// qor-desktop: the desktop host. Runs the game's application delegate in real time against the fake
+// server (in process, on loopback) or another server, and prints what a player would see happen.
+//
+//   qor-desktop [--script FILE] [--server URL] [--writable DIR]
+#include <poll.h>
+#include <unistd.h>
+
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
 #include <thread>
 
+#include "app/AppDelegate.h"
+#include "devserver/GameServer.h"
+#include "devserver/LoopbackServer.h"
+#include "engine/assets/AssetsManager.h"
 #include "engine/base/Clock.h"
+#include "engine/event/EventDispatcher.h"
 #include "engine/scene/Director.h"
-#include "engine/scene/GLView.h"
-#include "engine/scene/Scene.h"
+#include "engine/system/FileUtils.h"
+#include "manager/LocalSaveData.h"
+#include "network/GameConnect.h"
+#include "watcher.h"
 
 namespace {
-constexpr int kFramesToRun = 10;
-constexpr float kFrameInterval = 1.0f / 60;
+
+constexpr double kUnattendedSeconds = 3.0;
+
+struct Options {
+    std::string script;
+    std::string server;
+    std::string writable;
+};
+
+bool parseOptions(int argc, char** argv, Options& options) {
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if (i + 1 >= argc) return false;
+        if (arg == "--script")
+            options.script = argv[++i];
+        else if (arg == "--server")
+            options.server = argv[++i];
+        else if (arg == "--writable")
+            options.writable = argv[++i];
+        else
+            return false;
+    }
+    return true;
+}
+
+std::string makeTempFolder() {
+    std::error_code error;
+    std::string pattern = (std::filesystem::temp_directory_path(error) / "qor-desktop-XXXXXX").string();
+    if (error) pattern = "/tmp/qor-desktop-XXXXXX";
+    if (!mkdtemp(pattern.data())) return "";
+    return pattern;
+}
+
+// Frames in real time, each one showing its news; the deadline keeps the pace even when a frame is slow.
+class FrameLoop {
+public:
+    explicit FrameLoop(desktop::Watcher& watcher) : watcher_(watcher), last_(engine::Clock::micros()) {}
+
+    void runFor(double seconds) {
+        const engine::Micros end =
+            engine::Clock::micros() + engine::secondsToMicros(static_cast<float>(seconds));
+        while (!ended() && engine::Clock::micros() < end)
+            frame();
+    }
+
+    // One frame, after waiting for its turn.
+    void frame() {
+        const engine::Micros interval =
+            engine::secondsToMicros(engine::Director::getInstance()->getAnimationInterval());
+        const engine::Micros wait = last_ + interval - engine::Clock::micros();
+        if (wait > 0) std::this_thread::sleep_for(std::chrono::microseconds(wait));
+        const engine::Micros now = engine::Clock::micros();
+        engine::Director::getInstance()->tick(now - last_);
+        last_ = now;
+        watcher_.update();
+    }
+
+    static bool ended() { return engine::Director::getInstance()->isEnded(); }
+
+private:
+    desktop::Watcher& watcher_;
+    engine::Micros last_;
+};
+
+enum class Step { Next, Quit, Failed };
+
+Step runCommand(const std::string& line, AppDelegate& delegate, FrameLoop& loop, desktop::Watcher& watcher) {
+    std::istringstream in(line);
+    std::string command;
+    if (!(in >> command) || command[0] == '#') return Step::Next;
+    std::printf("> %s\n", line.c_str());
+    if (command == "quit") return Step::Quit;
+    if (command == "wait") {
+        double seconds = 0;
+        if (!(in >> seconds)) return Step::Failed;
+        loop.runFor(seconds);
+        return Step::Next;
+    }
+    if (command == "background") {
+        delegate.applicationDidEnterBackground();
+        return Step::Next;
+    }
+    if (command == "foreground") {
+        delegate.applicationWillEnterForeground();
+        return Step::Next;
+    }
+    if (command == "tree") {
+        std::fputs(desktop::dumpScene().c_str(), stdout);
+        return Step::Next;
+    }
+    std::string name;
+    if (!(in >> name)) return Step::Failed;
+    engine::Node* node = desktop::findInScene(name);
+    if (!node) {
+        std::printf("no node '%s' in the running scene\n", name.c_str());
+        return Step::Failed;
+    }
+    if (command == "tap") {
+        desktop::tap(node);
+        watcher.update();
+        return Step::Next;
+    }
+    if (command == "drag") {
+        float dx = 0, dy = 0;
+        if (!(in >> dx >> dy)) return Step::Failed;
+        desktop::drag(node, dx, dy, [&loop] { loop.frame(); });
+        return Step::Next;
+    }
+    return Step::Failed;
+}
+
+// Reads the commands without stopping the frames: a line is taken only once it is there.
+int runPrompt(AppDelegate& delegate, FrameLoop& loop, desktop::Watcher& watcher) {
+    std::string pending;
+    std::printf("qor> ");
+    std::fflush(stdout);
+    while (!FrameLoop::ended()) {
+        pollfd input{STDIN_FILENO, POLLIN, 0};
+        if (poll(&input, 1, 0) > 0) {
+            char buffer[256];
+            const ssize_t got = read(STDIN_FILENO, buffer, sizeof buffer);
+            if (got <= 0) return 0;
+            pending.append(buffer, static_cast<std::size_t>(got));
+            for (std::size_t eol; (eol = pending.find('\n')) != std::string::npos;) {
+                const std::string line = pending.substr(0, eol);
+                pending.erase(0, eol + 1);
+                const Step step = runCommand(line, delegate, loop, watcher);
+                if (step == Step::Quit) return 0;
+                if (step == Step::Failed) std::printf("could not do: %s\n", line.c_str());
+                std::printf("qor> ");
+                std::fflush(stdout);
+            }
+        }
+        loop.frame();
+    }
+    return 0;
+}
+
+int runScript(const std::string& path, AppDelegate& delegate, FrameLoop& loop, desktop::Watcher& watcher) {
+    std::ifstream file(path);
+    if (!file) {
+        std::fprintf(stderr, "qor-desktop: cannot read the script %s\n", path.c_str());
+        return 2;
+    }
+    for (std::string line; std::getline(file, line) && !FrameLoop::ended();) {
+        const Step step = runCommand(line, delegate, loop, watcher);
+        if (step == Step::Quit) break;
+        if (step == Step::Failed) {
+            std::printf("script failed at: %s\n", line.c_str());
+            return 1;
+        }
+    }
+    return 0;
+}
+
 }  // namespace
 
-int main() {
-    engine::Director* director = engine::Director::getInstance();
-    engine::GLView* view = engine::GLView::create("QOR");
-    view->setDesignResolutionSize(engine::GLView::DESIGN_WIDTH, engine::GLView::DESIGN_HEIGHT,
-                                  engine::ResolutionPolicy::SHOW_ALL);
-    director->setOpenGLView(view);
-    director->setAnimationInterval(kFrameInterval);
-    director->runWithScene(engine::Scene::create());
-
-    const auto interval =
-        std::chrono::microseconds(engine::secondsToMicros(director->getAnimationInterval()));
-    engine::Micros last = engine::Clock::micros();
-    for (int frame = 0; frame < kFramesToRun && !director->isEnded(); ++frame) {
-        std::this_thread::sleep_for(interval);
-        const engine::Micros now = engine::Clock::micros();
-        director->tick(now - last);
-        last = now;
+int main(int argc, char** argv) {
+    Options options;
+    if (!parseOptions(argc, argv, options)) {
+        std::fprintf(stderr, "usage: qor-desktop [--script FILE] [--server URL] [--writable DIR]\n");
+        return 2;
     }
-    const bool ran = director->getRunningScene() != nullptr;
-    std::printf("qor-desktop: the game is not built yet; ran an empty scene for %llu frames on the engine.\n",
-                static_cast<unsigned long long>(director->getTotalFrames()));
+    std::setvbuf(stdout, nullptr, _IOLBF, 0);
+
+    const bool ownWritable = options.writable.empty();
+    const std::string writable = ownWritable ? makeTempFolder() : options.writable;
+    if (writable.empty()) {
+        std::fprintf(stderr, "qor-desktop: no writable folder\n");
+        return 1;
+    }
+    std::filesystem::create_directories(writable);
+    engine::FileUtils* files = engine::FileUtils::getInstance();
+    files->setWritablePath(writable + "/");
+    files->setDefaultResourceRootPath(std::string(QOR_SOURCE_DIR) + "/assets/game/");
+    files->setSearchPaths({files->getDefaultResourceRootPath()});
+
+    std::unique_ptr<devserver::GameServer> server;
+    std::unique_ptr<devserver::LoopbackServer> loopback;
+    std::string base = options.server;
+    if (base.empty()) {
+        std::string error;
+        server = devserver::GameServer::create(std::string(QOR_SOURCE_DIR) + "/assets/devworld", &error);
+        if (server) loopback = devserver::LoopbackServer::start(*server);
+        if (!loopback) {
+            std::fprintf(stderr, "qor-desktop: the fake server did not start: %s\n", error.c_str());
+            return 1;
+        }
+        base = loopback->baseUrl();
+        std::printf("server: the dev world at %s\n", base.c_str());
+    }
+
+    // The terms view and the parental gate are not built, and without both agreed to the title never
+    // lets the player log in; the host agrees to them for the player until they exist.
+    std::printf("host: the terms view and the parental gate are not built; taken as agreed to\n");
+    LocalSaveData::getInstance()->saveBooleanData(LOCAL_KEY_LICENSE, true);
+    LocalSaveData::getInstance()->saveBooleanData(LOCAL_KEY_ADULT_APPROVAL, true);
+
+    desktop::Watcher watcher(server.get());
+    std::unique_ptr<AppDelegate> delegate(appInitEntry());
+    delegate->applicationDidFinishLaunching();
+    // The launch points the data server at the production one; set afterwards so this run's server wins.
+    GameConnect::setServerBase(base);
+    engine::AssetsManager::setServerBase(base + "/Glaston/data");
+    watcher.start();
+
+    FrameLoop loop(watcher);
+    int status = 0;
+    if (!options.script.empty())
+        status = runScript(options.script, *delegate, loop, watcher);
+    else if (isatty(STDIN_FILENO))
+        status = runPrompt(*delegate, loop, watcher);
+    else
+        loop.runFor(kUnattendedSeconds);
+    std::printf("host: %s after %llu frames\n", FrameLoop::ended() ? "the director ended" : "done",
+                static_cast<unsigned long long>(engine::Director::getInstance()->getTotalFrames()));
+
+    watcher.stop();
+    GameConnect::purge();
     engine::Director::destroyInstance();
-    return ran ? 0 : 1;
+    delegate.reset();
+    loopback.reset();
+    if (ownWritable) std::filesystem::remove_all(writable);
+    return status;
 }

@@ -1,0 +1,190 @@
+#include "watcher.h"
+
+#include <cxxabi.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <typeinfo>
+#include <vector>
+
+#include "devserver/GameServer.h"
+#include "engine/event/EventDispatcher.h"
+#include "engine/event/Touch.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/TransitionScene.h"
+#include "network/GameConnect.h"
+
+namespace desktop {
+
+namespace {
+
+constexpr int kDragSteps = 5;
+constexpr std::size_t kTextLimit = 160;
+
+std::string typeName(const engine::Node* node) {
+    int status = 0;
+    std::unique_ptr<char, void (*)(void*)> name(
+        abi::__cxa_demangle(typeid(*node).name(), nullptr, nullptr, &status), std::free);
+    return status == 0 && name ? name.get() : typeid(*node).name();
+}
+
+// The player sees the engine's own nodes as parts of a screen, the game's as the screens and popups.
+bool isGameType(const std::string& name) {
+    return name.rfind("engine::", 0) != 0;
+}
+
+// One line per text however long or broken it is.
+std::string oneLine(std::string text) {
+    for (char& c : text)
+        if (c == '\n' || c == '\r') c = ' ';
+    if (text.size() > kTextLimit) text = text.substr(0, kTextLimit) + "...";
+    return text;
+}
+
+engine::Scene* settledScene() {
+    engine::Scene* scene = engine::Director::getInstance()->getRunningScene();
+    return dynamic_cast<engine::TransitionScene*>(scene) ? nullptr : scene;
+}
+
+// The child after the camera holds the game's screen.
+engine::Node* mainLayerOf(engine::Scene* scene) {
+    if (!scene || scene->getChildrenCount() < 2) return nullptr;
+    return scene->getChildren().at(1);
+}
+
+std::vector<engine::Node*> searchRoots() {
+    std::vector<engine::Node*> roots;
+    engine::Scene* scene = engine::Director::getInstance()->getRunningScene();
+    if (!scene) return roots;
+    roots.push_back(scene);
+    if (auto* transition = dynamic_cast<engine::TransitionScene*>(scene))
+        if (transition->getInScene()) roots.push_back(transition->getInScene());
+    return roots;
+}
+
+engine::Node* findNode(engine::Node* root, const std::string& name) {
+    if (root->getName() == name) return root;
+    for (engine::Node* child : root->getChildren())
+        if (engine::Node* found = findNode(child, name)) return found;
+    return nullptr;
+}
+
+void dumpInto(const engine::Node* node, int depth, std::string& out) {
+    const auto& size = node->getContentSize();
+    const auto& position = node->getPosition();
+    char line[512];
+    std::snprintf(line, sizeof line, "%*s%s '%s' at (%.0f, %.0f) size %.0fx%.0f%s\n", depth * 2, "",
+                  typeName(node).c_str(), node->getName().c_str(), position.x, position.y, size.width,
+                  size.height, node->isVisible() ? "" : " hidden");
+    out += line;
+    for (const engine::Node* child : node->getChildren())
+        dumpInto(child, depth + 1, out);
+}
+
+engine::Vec2 centreOf(const engine::Node* node) {
+    const auto& size = node->getContentSize();
+    return node->convertToWorldSpace(engine::Vec2(size.width / 2, size.height / 2));
+}
+
+}  // namespace
+
+void Watcher::start() {
+    // Another server's requests are not seen here; their replies still reach the game as this event.
+    if (!server_) {
+        engine::Director::getInstance()->getEventDispatcher()->setCustomEventObserver(
+            [](const std::string& name) {
+                if (name == EVENT_PHP_COMPLETED) std::printf("reply\n");
+            });
+    }
+    update();
+}
+
+void Watcher::stop() {
+    if (!server_) engine::Director::getInstance()->getEventDispatcher()->setCustomEventObserver(nullptr);
+}
+
+void Watcher::update() {
+    updateTraffic();
+    updateScene();
+}
+
+void Watcher::updateScene() {
+    engine::Scene* scene = settledScene();
+    if (!scene) return;
+    engine::Node* layer = mainLayerOf(scene);
+    std::set<const engine::Node*> children;
+    if (layer) children.insert(layer->getChildren().begin(), layer->getChildren().end());
+    if (layer != mainLayer_) {
+        mainLayer_ = layer;
+        std::printf("scene %s\n", layer ? typeName(layer).c_str() : typeName(scene).c_str());
+    } else if (layer) {
+        for (const engine::Node* child : layer->getChildren()) {
+            if (children_.count(child)) continue;
+            const std::string name = typeName(child);
+            if (isGameType(name)) std::printf("popup %s\n", name.c_str());
+        }
+    }
+    children_ = std::move(children);
+}
+
+void Watcher::updateTraffic() {
+    if (!server_) return;
+    const std::vector<devserver::LogEntry> log = server_->log();
+    for (; logged_ < log.size(); ++logged_) {
+        const devserver::LogEntry& entry = log[logged_];
+        std::printf("request api %d where '%s' update '%s'\n", entry.api, oneLine(entry.where).c_str(),
+                    oneLine(entry.update).c_str());
+        if (entry.rejected)
+            std::printf("reply api %d refused: %s\n", entry.api, oneLine(entry.reason).c_str());
+        else
+            std::printf("reply api %d error %d\n", entry.api, entry.errorId);
+    }
+}
+
+engine::Node* findInScene(const std::string& pathOrName) {
+    for (engine::Node* root : searchRoots()) {
+        engine::Node* node = root;
+        std::size_t start = 0;
+        while (node) {
+            const std::size_t slash = pathOrName.find('/', start);
+            const std::string name =
+                pathOrName.substr(start, slash == std::string::npos ? slash : slash - start);
+            if (!name.empty()) node = findNode(node, name);
+            if (slash == std::string::npos) break;
+            start = slash + 1;
+        }
+        if (node) return node;
+    }
+    return nullptr;
+}
+
+std::string dumpScene() {
+    std::string out;
+    for (const engine::Node* root : searchRoots())
+        dumpInto(root, 0, out);
+    return out.empty() ? "(no running scene)\n" : out;
+}
+
+void tap(const engine::Node* node) {
+    const engine::Vec2 at = centreOf(node);
+    engine::Director* director = engine::Director::getInstance();
+    director->injectTouch(engine::TouchPhase::BEGAN, 0, at);
+    director->injectTouch(engine::TouchPhase::ENDED, 0, at);
+}
+
+void drag(const engine::Node* node, float dx, float dy, const std::function<void()>& frame) {
+    const engine::Vec2 from = centreOf(node);
+    const engine::Vec2 to = from + engine::Vec2(dx, dy);
+    engine::Director* director = engine::Director::getInstance();
+    director->injectTouch(engine::TouchPhase::BEGAN, 0, from);
+    for (int i = 1; i <= kDragSteps; ++i) {
+        frame();
+        director->injectTouch(engine::TouchPhase::MOVED, 0,
+                              from + (to - from) * (static_cast<float>(i) / kDragSteps));
+    }
+    director->injectTouch(engine::TouchPhase::ENDED, 0, to);
+}
+
+}  // namespace desktop

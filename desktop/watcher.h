@@ -1,0 +1,50 @@
+// What the host shows of the game: one line for each scene change, popup, request and reply, and the
+// few ways the player reaches into the running scene (find a node, tap or drag it, see the tree).
+#pragma once
+
+#include <cstddef>
+#include <functional>
+#include <set>
+#include <string>
+
+namespace devserver {
+class GameServer;
+}
+
+namespace engine {
+class Node;
+}
+
+namespace desktop {
+
+class Watcher {
+public:
+    // server: the fake server whose request log shows the traffic; null when the game talks to another
+    // server, and then only the replies' arrival shows.
+    explicit Watcher(devserver::GameServer* server) : server_(server) {}
+
+    void start();
+    // Prints what changed since the last call.
+    void update();
+    void stop();
+
+private:
+    void updateScene();
+    void updateTraffic();
+
+    devserver::GameServer* server_;
+    engine::Node* mainLayer_ = nullptr;
+    std::set<const engine::Node*> children_;
+    std::size_t logged_ = 0;
+};
+
+// By name, or by a path of names each looked up below the previous, in the running scene (and, during
+// a transition, in the scene coming in).
+engine::Node* findInScene(const std::string& pathOrName);
+std::string dumpScene();
+// Through the director's touch input, as a finger would: at the node's centre, in design points.
+void tap(const engine::Node* node);
+// Moves in a few steps, one frame before each, so that listeners see the finger travel.
+void drag(const engine::Node* node, float dx, float dy, const std::function<void()>& frame);
+
+}  // namespace desktop
