@@ -13,6 +13,7 @@
 #include "platform/Services.h"
 #include "scene/InitDataScene.h"
 #include "scene/MainScene.h"
+#include "scene/RegisterScene.h"
 #include "scene/SplashScene.h"
 #include "scene/TitleScene.h"
 #include "scene/UpdateScene.h"
@@ -84,6 +85,7 @@ bool AppDelegate::applicationDidFinishLaunching() {
     engine::AssetsManager::setServerBase(platform::settings::kDataServerUrl);
     GameManager::setSceneFactory(SCENE_UPDATE, &UpdateScene::createScene);
     GameManager::setSceneFactory(SCENE_INIT_DATA, &InitDataScene::createScene);
+    GameManager::setSceneFactory(SCENE_REGISTER, &RegisterScene::createScene);
 
     GameManager* manager = GameManager::getInstance();
     manager->setSearchPath();
