@@ -16,6 +16,7 @@
 #include "engine/ui/Widget.h"
 #include "manager/LocalSaveData.h"
 #include "scene/RegisterScene.h"
+#include "ui/ConnectingLayer.h"
 #include "ui/ErrorPopup.h"
 
 namespace {
@@ -221,6 +222,25 @@ TEST_F(RegisterSceneTest, AFailedSaveOrAMissingItemListEndsInTheConnectionErrorP
             runScene(scene);
         }
     }
+}
+
+// A save answered before the item lists go out closes its overlay, which takes every reply listener.
+TEST_F(RegisterSceneTest, TheItemListsAreHeardAfterTheSavesOverlayClosedFirst) {
+    reachConfirmation("Hanako", "Sweets");
+    const int overlaysBefore = ConnectingLayer::getLiveCount();
+    tap(find("Button_ok"));
+    // Holds the frame step back until the save has come and gone.
+    layer->unscheduleUpdate();
+    ASSERT_TRUE(runUntil([this, overlaysBefore] {
+        return (layer->getDoneMask() & 1) && ConnectingLayer::getLiveCount() == overlaysBefore;
+    }));
+    EXPECT_EQ(server->count(3050), 0);
+    layer->scheduleUpdate();
+    ASSERT_TRUE(runUntil([this] { return layer->getDoneMask() == RegisterScene::DONE_ALL; }))
+        << "mask " << layer->getDoneMask();
+    settle();
+    EXPECT_TRUE(widget("Button_go")->isEnabled());
+    EXPECT_FALSE(popupShown());
 }
 
 }  // namespace
