@@ -86,6 +86,7 @@ bool AppDelegate::applicationDidFinishLaunching() {
     GameManager::setSceneFactory(SCENE_UPDATE, &UpdateScene::createScene);
     GameManager::setSceneFactory(SCENE_INIT_DATA, &InitDataScene::createScene);
     GameManager::setSceneFactory(SCENE_REGISTER, &RegisterScene::createScene);
+    GameManager::setSceneFactory(SCENE_MAIN, &MainScene::createScene);
 
     GameManager* manager = GameManager::getInstance();
     manager->setSearchPath();

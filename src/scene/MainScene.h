@@ -1,11 +1,95 @@
-// The in-game scene's main layer: it owns the home screen and hears the application's background and
-// foreground notifications.
+// The in-game scene's main layer: it owns the home screen, runs the first-run tutorial's step sequence,
+// fades the background music between pieces, and hears the application's background and foreground
+// notifications.
 #pragma once
 
 #include "engine/scene/Layer.h"
+#include "scene/MainSceneTutorial.h"
 
-class MainScene : public engine::Layer {
+namespace engine {
+class EventCustom;
+class EventListenerCustom;
+class Scene;
+}  // namespace engine
+
+// The home screen and the step overlays are built elsewhere; only the calls made here are named, and
+// weakly, so that the scene links and runs (with no home and no overlay) before they exist.
+class HomeLayer : public engine::Layer {
 public:
+    __attribute__((weak)) static HomeLayer* create();
+    __attribute__((weak)) void initMapData(int layoutId, int mode);
+    __attribute__((weak)) void setHomeMap(bool show);
+    __attribute__((weak)) void showPopularity();
+    __attribute__((weak)) void didEnterBackground();
+    __attribute__((weak)) void willEnterForeground();
+    __attribute__((weak)) bool isTicketLayer();
+    __attribute__((weak)) void checkGiftStatus();
+};
+
+class TutorialStepLayer : public engine::Layer {
+public:
+    __attribute__((weak)) static TutorialStepLayer* createWithStep(int step);
+    __attribute__((weak)) void recordTutorial();
+    __attribute__((weak)) void recordTutorial(int step);
+};
+
+class MainScene : public engine::Layer, public MainSceneTutorial {
+public:
+    static engine::Scene* createScene();
+    static MainScene* create();
+
+    bool init() override;
+    void onEnterTransitionDidFinish() override;
+    void onExit() override;
+    ~MainScene() override;
+
+    void setTutorial(int step) override;
+    void checkNextTutorial() override;
+    void stopTutorial() override;
+    void recordTutorial() override;
+    void recordTutorial(int step);
+    int getTutorialStep() override { return m_tutorialStep; }
+    bool isBackTutorial() override;
+    static int getStepFromRecord(int record);
+    static bool checkTutorialRecord(int step);
+    // Table of the record a step needs; 0 outside 1..101.
+    static int getRecordOfStep(int step);
+    static int getNextStep(int step);
+
+    void changeBGM(int no);
+    void updateBGMFade(float dt);
+
     void didEnterBackground();
     void willEnterForeground();
+
+    void initData();
+    void getServerData();
+    void getGiftData();
+
+    HomeLayer* getHome() const { return m_home; }
+    TutorialStepLayer* getStepOverlay() const { return m_overlay; }
+    bool isTutorialActive() const { return m_tutorialActive; }
+    float getFadeStep() const { return m_fadeStep; }
+    float getTargetVolume() const { return m_targetVolume; }
+
+    static constexpr float FADE_STEP = 0.2f;
+    static constexpr float FADE_INTERVAL = 0.1f;
+    static constexpr float TARGET_VOLUME = 0.8f;
+    static constexpr int LAST_STEP = 101;
+
+    // Public for a bare layer without a home (the delegate's tests); the switcher uses createScene.
+    MainScene() = default;
+
+private:
+    void onReply(engine::EventCustom* event);
+    void showStep(int step);
+    void fadeTick(int no);
+
+    HomeLayer* m_home = nullptr;
+    float m_targetVolume = TARGET_VOLUME;
+    float m_fadeStep = 0.0f;
+    bool m_tutorialActive = false;
+    int m_tutorialStep = 0;
+    TutorialStepLayer* m_overlay = nullptr;
+    engine::EventListenerCustom* m_listener = nullptr;
 };

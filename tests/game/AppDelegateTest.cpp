@@ -8,12 +8,14 @@
 #include "StartupProbe.h"
 #include "app/AppDelegate.h"
 #include "engine/audio/AudioEngine.h"
+#include "engine/network/HttpClient.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/GLView.h"
 #include "engine/scene/Scene.h"
 #include "engine/system/FileUtils.h"
 #include "engine/system/UserDefault.h"
 #include "manager/GameManager.h"
+#include "network/GameConnect.h"
 #include "platform/AdSdk.h"
 #include "platform/BuildSettings.h"
 #include "platform/DesktopRewardsSdk.h"
@@ -48,6 +50,13 @@ std::string joined(const std::vector<std::string>& calls) {
 // A class derived from the main scene is not "exactly a main scene".
 class DerivedMainScene : public MainScene {};
 
+// Owned once, as runWithMainLayer expects; its stand-in home records what the scene passes on.
+MainScene* homedMainScene() {
+    MainScene* scene = MainScene::create();
+    scene->retain();
+    return scene;
+}
+
 class AppDelegateTest : public qor::test::EngineFixture {
 protected:
     void SetUp() override {
@@ -64,6 +73,9 @@ protected:
     }
     void TearDown() override {
         delegate.reset();
+        // A main scene that was entered asked for its start-up data; those transfers let go here.
+        GameConnect::purge();
+        engine::network::HttpClient::destroyInstance();
         GameManager::purge();
         engine::UserDefault::destroyInstance();
         engine::FileUtils::destroyInstance();
@@ -145,7 +157,7 @@ TEST_F(AppDelegateTest, BackgroundAndForegroundReachOnlyExactlyAMainScene) {
         engine::Node* (*make)();
         int mainCalls;
     } cases[] = {
-        {"main scene", [] { return static_cast<engine::Node*>(new MainScene()); }, 1},
+        {"main scene", [] { return static_cast<engine::Node*>(homedMainScene()); }, 1},
         {"a class derived from it", [] { return static_cast<engine::Node*>(new DerivedMainScene()); }, 0},
         {"another layer (title, initial data)",
          [] { return static_cast<engine::Node*>(new engine::Layer()); }, 0},
@@ -161,7 +173,7 @@ TEST_F(AppDelegateTest, BackgroundAndForegroundReachOnlyExactlyAMainScene) {
                   engine::AudioEngine::MusicState::PAUSED);
         EXPECT_TRUE(platform::services().desktopAttribution()->isPaused()) << c.name;
         EXPECT_FALSE(platform::services().desktopRewards()->isSessionRunning()) << c.name;
-        EXPECT_EQ(startupprobe::count("MainScene::didEnterBackground"), c.mainCalls) << c.name;
+        EXPECT_EQ(startupprobe::count("HomeLayer::didEnterBackground"), c.mainCalls) << c.name;
 
         const int balanceAsked = rewardsCalls("getCurrencyBalance");
         delegate->applicationWillEnterForeground();
@@ -171,22 +183,22 @@ TEST_F(AppDelegateTest, BackgroundAndForegroundReachOnlyExactlyAMainScene) {
         EXPECT_TRUE(platform::services().desktopRewards()->isSessionRunning()) << c.name;
         EXPECT_EQ(rewardsCalls("getCurrencyBalance"), balanceAsked + 1)
             << c.name << ": the balance is asked for";
-        EXPECT_EQ(startupprobe::count("MainScene::willEnterForeground"), c.mainCalls) << c.name;
+        EXPECT_EQ(startupprobe::count("HomeLayer::willEnterForeground"), c.mainCalls) << c.name;
     }
 }
 
 TEST_F(AppDelegateTest, ForegroundWithoutBackgroundLeavesTheMainSceneAlone) {
-    runWithMainLayer(new MainScene());
+    runWithMainLayer(homedMainScene());
     delegate->applicationWillEnterForeground();
     EXPECT_EQ(rewardsCalls("getCurrencyBalance"), 1) << "the balance is still asked for";
     EXPECT_TRUE(platform::services().desktopRewards()->isSessionRunning());
-    EXPECT_EQ(startupprobe::count("MainScene::willEnterForeground"), 0)
+    EXPECT_EQ(startupprobe::count("HomeLayer::willEnterForeground"), 0)
         << "without an earlier background the main scene is not told";
 
     delegate->applicationDidEnterBackground();
     delegate->applicationWillEnterForeground();
     delegate->applicationWillEnterForeground();
-    EXPECT_EQ(startupprobe::count("MainScene::willEnterForeground"), 1)
+    EXPECT_EQ(startupprobe::count("HomeLayer::willEnterForeground"), 1)
         << "the background mark is cleared once used";
 }
 

@@ -1,6 +1,7 @@
 #include "StartupProbe.h"
 
 #include <algorithm>
+#include <string>
 
 #include "engine/scene/Scene.h"
 #include "scene/MainScene.h"
@@ -9,6 +10,11 @@
 std::vector<std::string>& startupprobe::calls() {
     static std::vector<std::string> list;
     return list;
+}
+
+bool& startupprobe::ticketLayerOpen() {
+    static bool open = false;
+    return open;
 }
 
 int startupprobe::count(const std::string& call) {
@@ -26,9 +32,32 @@ __attribute__((weak)) engine::Scene* SplashScene::createScene() {
     return scene;
 }
 
-__attribute__((weak)) void MainScene::didEnterBackground() {
-    startupprobe::calls().push_back("MainScene::didEnterBackground");
+// The home screen is not in the library yet; a bare one that reports what reaches it.
+HomeLayer* HomeLayer::create() {
+    auto* home = new HomeLayer();
+    home->init();
+    home->autorelease();
+    return home;
 }
-__attribute__((weak)) void MainScene::willEnterForeground() {
-    startupprobe::calls().push_back("MainScene::willEnterForeground");
+void HomeLayer::didEnterBackground() {
+    startupprobe::calls().push_back("HomeLayer::didEnterBackground");
+}
+void HomeLayer::willEnterForeground() {
+    startupprobe::calls().push_back("HomeLayer::willEnterForeground");
+}
+bool HomeLayer::isTicketLayer() {
+    return startupprobe::ticketLayerOpen();
+}
+void HomeLayer::initMapData(int layoutId, int mode) {
+    startupprobe::calls().push_back("HomeLayer::initMapData:" + std::to_string(layoutId) + "," +
+                                    std::to_string(mode));
+}
+void HomeLayer::setHomeMap(bool show) {
+    startupprobe::calls().push_back(std::string("HomeLayer::setHomeMap:") + (show ? "true" : "false"));
+}
+void HomeLayer::showPopularity() {
+    startupprobe::calls().push_back("HomeLayer::showPopularity");
+}
+void HomeLayer::checkGiftStatus() {
+    startupprobe::calls().push_back("HomeLayer::checkGiftStatus");
 }

@@ -1,5 +1,5 @@
-// Stands in for the splash and the main scene, which the game library does not hold yet: the tests
-// record what the application delegate called.
+// Stands in for the splash and the home screen, which the game library does not hold yet: the tests
+// record what reached them.
 #pragma once
 
 #include <string>
@@ -7,10 +7,13 @@
 
 namespace startupprobe {
 
-// Calls in order, e.g. "SplashScene::createScene", "MainScene::didEnterBackground".
+// Calls in order, e.g. "SplashScene::createScene", "HomeLayer::didEnterBackground".
 std::vector<std::string>& calls();
+// Whether the stand-in home reports the ticket shop open.
+bool& ticketLayerOpen();
 inline void reset() {
     calls().clear();
+    ticketLayerOpen() = false;
 }
 int count(const std::string& call);
 
