@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "data/RecordText.h"
 #include "engine/base/Data.h"
 #include "engine/system/FileUtils.h"
 
@@ -74,15 +75,7 @@ std::vector<std::string> Utility::getDirContents(std::string) {
 
 std::vector<std::string> Utility::str_split(std::string& text, char separator) {
     std::vector<std::string> pieces;
-    std::size_t start = 0;
-    while (start < text.size()) {
-        const std::size_t end = text.find(separator, start);
-        if (end == std::string::npos) {
-            pieces.push_back(text.substr(start));
-            break;
-        }
-        pieces.push_back(text.substr(start, end - start));
-        start = end + 1;
-    }
+    for (std::string_view piece : RecordText::split(text, separator))
+        pieces.emplace_back(piece);
     return pieces;
 }
