@@ -2,6 +2,10 @@
 // server (in process, on loopback) or another server, and prints what a player would see happen.
 //
 //   qor-desktop [--script FILE] [--server URL] [--writable DIR]
+//
+// Commands (script lines or at the prompt): wait SECONDS, until NODE-OR-SCENE [LIMIT], tap NODE, drag NODE DX
+// DY, type NODE TEXT (into the edit box at or below NODE), answer QUESTION BOX (types the sum the question
+// "a+b=?" asks), background, foreground, tree, quit. NODE is a name or a path of names "a/b/c".
 #include <poll.h>
 #include <unistd.h>
 
@@ -30,6 +34,7 @@
 namespace {
 
 constexpr double kUnattendedSeconds = 3.0;
+constexpr double kUntilLimitSeconds = 20.0;
 
 struct Options {
     std::string script;
@@ -106,6 +111,24 @@ Step runCommand(const std::string& line, AppDelegate& delegate, FrameLoop& loop,
         loop.runFor(seconds);
         return Step::Next;
     }
+    if (command == "until") {
+        // Real time varies with the machine; a script waits for what it needs rather than guessing.
+        std::string name;
+        double limit = kUntilLimitSeconds;
+        if (!(in >> name)) return Step::Failed;
+        in >> limit;
+        // Only in a settled scene: during a transition the screen coming in does not take touches yet.
+        const auto there = [&name] {
+            const std::string scene = desktop::sceneName();
+            return !scene.empty() && (scene == name || desktop::findInScene(name));
+        };
+        const engine::Micros end = engine::Clock::micros() + engine::secondsToMicros(float(limit));
+        while (!there() && !FrameLoop::ended() && engine::Clock::micros() < end)
+            loop.frame();
+        if (there()) return Step::Next;
+        std::printf("'%s' did not appear within %.0f s\n", name.c_str(), limit);
+        return Step::Failed;
+    }
     if (command == "background") {
         delegate.applicationDidEnterBackground();
         return Step::Next;
@@ -127,6 +150,29 @@ Step runCommand(const std::string& line, AppDelegate& delegate, FrameLoop& loop,
     }
     if (command == "tap") {
         desktop::tap(node);
+        watcher.update();
+        return Step::Next;
+    }
+    if (command == "type" || command == "answer") {
+        engine::ui::EditBox* box = nullptr;
+        std::string text;
+        if (command == "type") {
+            box = desktop::editBoxAt(node);
+            std::getline(in >> std::ws, text);
+        } else {
+            // The parental gate's sum: the question node shows "a+b=?".
+            std::string boxName;
+            int first = 0, second = 0;
+            if (!(in >> boxName) || std::sscanf(desktop::textOf(node).c_str(), "%d+%d", &first, &second) != 2)
+                return Step::Failed;
+            box = desktop::editBoxAt(desktop::findInScene(boxName));
+            text = std::to_string(first + second);
+        }
+        if (!box) {
+            std::printf("no edit box at '%s'\n", name.c_str());
+            return Step::Failed;
+        }
+        desktop::type(box, text);
         watcher.update();
         return Step::Next;
     }

@@ -11,9 +11,12 @@
 #include "devserver/GameServer.h"
 #include "engine/event/EventDispatcher.h"
 #include "engine/event/Touch.h"
+#include "engine/label/Label.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/TransitionScene.h"
+#include "engine/ui/EditBox.h"
+#include "engine/ui/Text.h"
 #include "network/GameConnect.h"
 
 namespace desktop {
@@ -165,6 +168,34 @@ std::string dumpScene() {
     for (const engine::Node* root : searchRoots())
         dumpInto(root, 0, out);
     return out.empty() ? "(no running scene)\n" : out;
+}
+
+std::string sceneName() {
+    engine::Node* layer = mainLayerOf(settledScene());
+    return layer ? typeName(layer) : "";
+}
+
+engine::ui::EditBox* editBoxAt(engine::Node* node) {
+    if (!node) return nullptr;
+    if (auto* box = dynamic_cast<engine::ui::EditBox*>(node)) return box;
+    for (engine::Node* child : node->getChildren())
+        if (engine::ui::EditBox* box = editBoxAt(child)) return box;
+    return nullptr;
+}
+
+std::string textOf(const engine::Node* node) {
+    if (auto* text = dynamic_cast<const engine::ui::Text*>(node)) return text->getString();
+    if (auto* label = dynamic_cast<const engine::Label*>(node)) return label->getString();
+    return "";
+}
+
+void type(engine::ui::EditBox* box, const std::string& text) {
+    box->beginEditing();
+    // Bounded: a delegate may put text back.
+    for (std::size_t left = box->getText().size(); left > 0 && !box->getText().empty(); --left)
+        box->deleteBackward();
+    box->typeText(text);
+    box->endEditing(true);
 }
 
 void tap(const engine::Node* node) {

@@ -13,7 +13,10 @@ class GameServer;
 
 namespace engine {
 class Node;
+namespace ui {
+class EditBox;
 }
+}  // namespace engine
 
 namespace desktop {
 
@@ -42,6 +45,14 @@ private:
 // a transition, in the scene coming in).
 engine::Node* findInScene(const std::string& pathOrName);
 std::string dumpScene();
+// The type of the settled scene's screen ("TitleScene"); empty during a transition.
+std::string sceneName();
+// The node itself when it is an edit box, else the first edit box below it.
+engine::ui::EditBox* editBoxAt(engine::Node* node);
+// What a text or label node shows; empty for other nodes.
+std::string textOf(const engine::Node* node);
+// Types into the box as the keyboard would, replacing what it held, and presses return.
+void type(engine::ui::EditBox* box, const std::string& text);
 // Through the director's touch input, as a finger would: at the node's centre, in design points.
 void tap(const engine::Node* node);
 // Moves in a few steps, one frame before each, so that listeners see the finger travel.
