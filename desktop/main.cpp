@@ -1,7 +1,10 @@
 // qor-desktop: the desktop host. Runs the game's application delegate in real time against the fake
 // server (in process, on loopback) or another server, and prints what a player would see happen.
 //
-//   qor-desktop [--script FILE] [--server URL] [--writable DIR]
+//   qor-desktop [--script FILE] [--server URL] [--writable DIR] [--seed N]
+//
+// The seed (1 unless given) feeds the random numbers and the device's UUID, so that one seed and one
+// server script give one request log.
 //
 // Commands (script lines or at the prompt): wait SECONDS, until NODE-OR-SCENE [LIMIT], tap NODE, drag NODE DX
 // DY, type NODE TEXT (into the edit box at or below NODE), answer QUESTION BOX (types the sum the question
@@ -29,6 +32,8 @@
 #include "engine/system/FileUtils.h"
 #include "manager/LocalSaveData.h"
 #include "network/GameConnect.h"
+#include "platform/DesktopJavaBridge.h"
+#include "platform/Services.h"
 #include "watcher.h"
 
 namespace {
@@ -40,6 +45,7 @@ struct Options {
     std::string script;
     std::string server;
     std::string writable;
+    long seed = 1;
 };
 
 bool parseOptions(int argc, char** argv, Options& options) {
@@ -52,7 +58,11 @@ bool parseOptions(int argc, char** argv, Options& options) {
             options.server = argv[++i];
         else if (arg == "--writable")
             options.writable = argv[++i];
-        else
+        else if (arg == "--seed") {
+            char* end = nullptr;
+            options.seed = std::strtol(argv[++i], &end, 10);
+            if (*end) return false;
+        } else
             return false;
     }
     return true;
@@ -234,7 +244,8 @@ int runScript(const std::string& path, AppDelegate& delegate, FrameLoop& loop, d
 int main(int argc, char** argv) {
     Options options;
     if (!parseOptions(argc, argv, options)) {
-        std::fprintf(stderr, "usage: qor-desktop [--script FILE] [--server URL] [--writable DIR]\n");
+        std::fprintf(stderr,
+                     "usage: qor-desktop [--script FILE] [--server URL] [--writable DIR] [--seed N]\n");
         return 2;
     }
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
@@ -271,6 +282,11 @@ int main(int argc, char** argv) {
     std::printf("host: the terms view and the parental gate are not built; taken as agreed to\n");
     LocalSaveData::getInstance()->saveBooleanData(LOCAL_KEY_LICENSE, true);
     LocalSaveData::getInstance()->saveBooleanData(LOCAL_KEY_ADULT_APPROVAL, true);
+
+    srand48(options.seed);
+    if (platform::DesktopJavaBridge* java = platform::services().desktopJava())
+        java->seedUuids(static_cast<std::uint64_t>(options.seed));
+    std::printf("host: seed %ld\n", options.seed);
 
     desktop::Watcher watcher(server.get());
     std::unique_ptr<AppDelegate> delegate(appInitEntry());

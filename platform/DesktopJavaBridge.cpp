@@ -4,8 +4,6 @@
 #include <rapidjson/stringbuffer.h>
 #include <rapidjson/writer.h>
 
-#include <random>
-
 #include "engine/base/Clock.h"
 
 namespace platform {
@@ -229,9 +227,8 @@ void DesktopJavaBridge::deliverSetActivity() {
 }
 
 std::string DesktopJavaBridge::newUuid() {
-    static std::mt19937_64 generator{std::random_device{}()};
-    const std::uint64_t high = generator();
-    const std::uint64_t low = generator();
+    const std::uint64_t high = _uuidGenerator();
+    const std::uint64_t low = _uuidGenerator();
     unsigned char bytes[16];
     for (int i = 0; i < 8; ++i) {
         bytes[i] = static_cast<unsigned char>(high >> (56 - 8 * i));

@@ -2,9 +2,11 @@
 // billing, answering through the game's native callbacks on a later frame. Tests drive and inspect it.
 #pragma once
 
+#include <cstdint>
 #include <ctime>
 #include <map>
 #include <optional>
+#include <random>
 #include <set>
 #include <string>
 #include <tuple>
@@ -58,6 +60,8 @@ public:
     void removeMethod(const std::string& cls, const std::string& method, const std::string& signature);
     // The text every "getUUID" returns (fixed, malformed or empty); unset: a new random version-4 UUID.
     void setUuid(std::optional<std::string> uuid) { _uuid = std::move(uuid); }
+    // Makes the random UUIDs repeat from run to run (the host's reproducible runs).
+    void seedUuids(std::uint64_t seed) { _uuidGenerator.seed(seed); }
 
     const std::map<int, Notification>& pendingNotifications() const { return _notifications; }
 
@@ -92,6 +96,7 @@ private:
 
     std::set<MethodKey> _methods;
     std::optional<std::string> _uuid;
+    std::mt19937_64 _uuidGenerator{std::random_device{}()};
     std::map<int, Notification> _notifications;
     std::vector<Product> _products;
     std::vector<Purchase> _unconsumed;
