@@ -28,6 +28,7 @@
 #include "network/ServerAPIRequest.h"
 #include "ui/ActivityIndicator.h"
 #include "ui/ConnectingLayer.h"
+#include "ui/EditBoxUtil.h"
 #include "ui/WidgetUtil.h"
 
 namespace {
@@ -163,24 +164,12 @@ void RegisterScene::bindPage(int page, engine::Node* layout) {
 
 engine::ui::EditBox* RegisterScene::replaceTextField(engine::Node* holder) {
     if (!holder) return nullptr;
-    auto* field = dynamic_cast<engine::ui::TextField*>(WidgetUtil::seekNodeByName(holder, "TextField_input"));
-    if (!field || !field->getParent()) return nullptr;
-    auto* box = engine::ui::EditBox::create(engine::Size(EDIT_WIDTH, EDIT_HEIGHT), nullptr);
-    if (!box) return nullptr;
-    box->setInputMode(engine::ui::EditBox::InputMode::SINGLE_LINE);
-    box->setAnchorPoint(engine::Vec2(0.5f, 0.5f));
-    box->setPosition(field->getPosition());
-    if (!field->getFontName().empty()) box->setFontName(field->getFontName());
-    box->setFontSize(int(field->getFontSize()));
-    const engine::Color4B color = field->getTextColor();
-    box->setFontColor(engine::Color3B(color.r, color.g, color.b));
-    box->setText("");
-    box->setMaxLength(NAME_MAX_CHARS);
-    box->setDelegate(this);
-    engine::Node* parent = field->getParent();
-    parent->addChild(box);
-    field->removeFromParent();
-    return box;
+    EditBoxUtil::Options options;
+    options.size = engine::Size(EDIT_WIDTH, EDIT_HEIGHT);
+    options.maxLength = NAME_MAX_CHARS;
+    return EditBoxUtil::replaceTextField(
+        dynamic_cast<engine::ui::TextField*>(WidgetUtil::seekNodeByName(holder, "TextField_input")), options,
+        this);
 }
 
 void RegisterScene::onEnterTransitionDidFinish() {
