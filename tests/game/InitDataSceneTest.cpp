@@ -7,14 +7,15 @@
 #include <vector>
 
 #include "GameStateFixture.h"
+#include "StartupRoad.h"
 #include "engine/scene/Scene.h"
 #include "scene/InitDataScene.h"
 #include "ui/ErrorPopup.h"
 
 namespace {
 
-const std::vector<int> MASTER_ORDER = {1230, 1000, 1120, 1140, 1160, 1150, 1350, 1300, 1260, 1340, 1060,
-                                       1280, 1030, 1220, 1180, 1320, 1390, 1400, 1410, 1420, 1440, 1460};
+using startuproad::MASTER_ORDER;
+
 // The player-data steps as "api" or "api:where".
 const std::vector<std::string> USER_STEPS = {
     "3290", "3050:1", "3050:2", "3050:3", "3050:4", "3050:7", "3050:8", "3050:9", "3040", "3080", "3090",

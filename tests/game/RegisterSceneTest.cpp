@@ -10,6 +10,7 @@
 
 #include "GameStateFixture.h"
 #include "SceneSwitchProbe.h"
+#include "StartupRoad.h"
 #include "data/UserData.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/Text.h"
@@ -20,6 +21,8 @@
 #include "ui/ErrorPopup.h"
 
 namespace {
+
+using startuproad::type;
 
 const std::vector<std::string> ITEM_REQUESTS = {"3050:2", "3050:3", "3050:4", "3050:7", "3050:8", "3050:9"};
 
@@ -42,13 +45,6 @@ protected:
 
     engine::ui::Widget* widget(const std::string& name) const {
         return dynamic_cast<engine::ui::Widget*>(find(name));
-    }
-    static void type(engine::ui::EditBox* box, const std::string& text) {
-        ASSERT_NE(box, nullptr);
-        box->beginEditing();
-        box->setText("");
-        box->typeText(text);
-        box->endEditing(true);
     }
     // Types both names and taps OK on the names page.
     void submitNames(const std::string& owner, const std::string& shop) {

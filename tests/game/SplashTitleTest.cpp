@@ -9,15 +9,14 @@
 #include <vector>
 
 #include "GameStateFixture.h"
+#include "StartupRoad.h"
 #include "engine/assets/AssetsManager.h"
 #include "engine/sprite/Sprite.h"
 #include "engine/system/UserDefault.h"
-#include "engine/ui/ImageView.h"
 #include "manager/UUIDUtility.h"
 #include "network/ServerAPI.h"
 #include "scene/SplashScene.h"
 #include "scene/TitleScene.h"
-#include "ui/ErrorPopup.h"
 
 namespace {
 
@@ -26,9 +25,9 @@ using gamestate::ServerFixture;
 constexpr const char* NEW_UUID = "3b241101-e2bb-4255-8caf-4136c566a962";
 constexpr const char* WORLD_UUID = "0f8fad5b-d9cb-469f-a165-70867728950e";  // assets/devworld/player.json
 constexpr int LOCAL_VERSION = 1;
-constexpr const char* MAINTENANCE_TITLE = "00_common_2/00_common_2_0003.png";
-constexpr const char* APP_UPDATE_TITLE = "00_common_2/00_common_2_0002.png";
-constexpr const char* CONNECT_ERROR_TITLE = "00_common_2/00_common_2_0001.png";
+using startuproad::APP_UPDATE_TITLE;
+using startuproad::CONNECT_ERROR_TITLE;
+using startuproad::MAINTENANCE_TITLE;
 
 std::string manifestText(int version) {
     return R"({"format": "qor-manifest-1", "version": )" + std::to_string(version) +
@@ -96,17 +95,7 @@ protected:
         return false;
     }
 
-    std::string popupTitle() const {
-        TitleScene* layer = title();
-        if (!layer) return "";
-        for (engine::Node* child : layer->getChildren()) {
-            if (dynamic_cast<ErrorPopup*>(child)) {
-                auto* image = dynamic_cast<engine::ui::ImageView*>(qor::test::findNode(child, "Image_title"));
-                return image ? image->getTextureFile() : "?";
-            }
-        }
-        return "";
-    }
+    std::string popupTitle() const { return startuproad::popupTitle(title()); }
 
     std::string storage;
 };
