@@ -1,0 +1,574 @@
+// The whole start-up road with the scenes the application delegate registers, from the launch to where
+// each run ends, over real HTTP on loopback against the fake server on the dev world: the requests in
+// the server's log, the scenes in the order they ran, and the popup a run ends in.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "AssetPacks.h"
+#include "GameStateFixture.h"
+#include "StartupRoad.h"
+#include "app/AppDelegate.h"
+#include "engine/assets/AssetsManager.h"
+#include "engine/network/HttpClient.h"
+#include "engine/network/HttpTransport.h"
+#include "engine/scene/Scene.h"
+#include "engine/system/FileUtils.h"
+#include "engine/system/UserDefault.h"
+#include "engine/ui/Widget.h"
+#include "manager/UUIDUtility.h"
+#include "network/ServerAPI.h"
+#include "platform/DesktopJavaBridge.h"
+#include "platform/Services.h"
+#include "scene/InitDataScene.h"
+#include "scene/MainScene.h"
+#include "scene/RegisterScene.h"
+#include "scene/SplashScene.h"
+#include "scene/TitleScene.h"
+#include "scene/UpdateScene.h"
+
+namespace {
+
+using startuproad::APP_UPDATE_TITLE;
+using startuproad::CONNECT_ERROR_TITLE;
+using startuproad::MAINTENANCE_TITLE;
+using Road = std::vector<std::string>;
+
+constexpr long SEED = 3100;
+constexpr const char* WORLD_UUID = "0f8fad5b-d9cb-469f-a165-70867728950e";  // assets/devworld/player.json
+constexpr int LAYOUT = 1;               // the shop layout of the world's player and of a new one
+constexpr double SPLASH_SECONDS = 2.6;  // two seconds and the fade to the title
+constexpr const char* DATA_PATH = "/Glaston/data/";
+
+// A request as the road tests write it: "api", then ":where" and "=update" when the request has them.
+std::string describe(const devserver::LogEntry& entry) {
+    std::string text = std::to_string(entry.api);
+    if (!entry.where.empty()) text += ":" + entry.where;
+    if (!entry.update.empty()) text += "=" + entry.update;
+    return text;
+}
+
+// One request a line, for the failure messages (gtest shows only the first 32 of a list).
+std::string lines(const Road& road) {
+    std::string text;
+    for (const std::string& request : road)
+        text += "\n  " + request;
+    return text;
+}
+
+Road operator+(Road road, const Road& more) {
+    road.insert(road.end(), more.begin(), more.end());
+    return road;
+}
+
+Road login(const std::string& uuid, bool created) {
+    Road road = {"2000:" + uuid};
+    if (created) road.push_back("2010=" + uuid);
+    return road + Road{"3550=" + uuid, "1000"};
+}
+
+Road initialLoad() {
+    Road road;
+    for (int api : startuproad::MASTER_ORDER)
+        road.push_back(std::to_string(api));
+    const std::string layout = std::to_string(LAYOUT);
+    return road + Road{"3290",   "3050:1",         "3050:2", "3050:3", "3050:4", "3050:7", "3050:8",
+                       "3050:9", "3040",           "3080",   "3090",   "3100",   "3030",   "3060",
+                       "3230",   "3400:" + layout, "3460",   "3470",   "3510",   "3520",   "3540"};
+}
+
+Road registration(const std::string& owner, const std::string& shop, int avatar) {
+    return {"3360:" + owner, "3360:" + shop, "2020=" + owner + "," + shop + "," + std::to_string(avatar),
+            "3050:2",        "3050:3",       "3050:4",
+            "3050:7",        "3050:8",       "3050:9"};
+}
+
+Road mainEntry() {
+    const std::string layout = std::to_string(LAYOUT);
+    return {"3370:" + layout, "3350:" + layout, "2350", "3180", "3190", "3540"};
+}
+
+// The world's showcase has an empty slot, which the first check of a process cancels (id 0).
+const Road ICE_CHECK = {"2490=0"};
+
+Road returningRoad() {
+    return login(WORLD_UUID, false) + initialLoad() + ICE_CHECK + mainEntry();
+}
+
+std::string sceneName(engine::Node* layer) {
+    if (dynamic_cast<SplashScene*>(layer)) return "SplashScene";
+    if (dynamic_cast<TitleScene*>(layer)) return "TitleScene";
+    if (dynamic_cast<UpdateScene*>(layer)) return "UpdateScene";
+    if (dynamic_cast<InitDataScene*>(layer)) return "InitDataScene";
+    if (dynamic_cast<RegisterScene*>(layer)) return "RegisterScene";
+    if (dynamic_cast<MainScene*>(layer)) return "MainScene";
+    return "";
+}
+
+// Answers every transfer on the spot from the fake server, without a socket, so that a reply is in
+// before the frame that sent its request is over.
+class InProcessTransport : public engine::network::HttpTransport {
+public:
+    explicit InProcessTransport(devserver::GameServer& server) : m_server(server) {}
+
+    void start(const engine::network::HttpTransfer& transfer,
+               std::function<void(engine::network::HttpResult)> done) override {
+        engine::network::HttpResult result;
+        const std::size_t data = transfer.url.find(DATA_PATH);
+        if (transfer.method == engine::network::HttpTransfer::Method::POST) {
+            const devserver::GameServer::Outcome outcome =
+                m_server.handle(std::string(transfer.body.begin(), transfer.body.end()));
+            result.completed = outcome.kind != devserver::GameServer::Outcome::Kind::Closed;
+            result.status =
+                outcome.kind == devserver::GameServer::Outcome::Kind::Answer ? outcome.httpStatus : 503;
+            result.body.assign(outcome.body.begin(), outcome.body.end());
+        } else if (data != std::string::npos) {
+            const auto bytes = m_server.dataFile(transfer.url.substr(data + std::strlen(DATA_PATH)));
+            result.completed = true;
+            result.status = bytes ? 200 : 404;
+            if (bytes) result.body.assign(bytes->begin(), bytes->end());
+        }
+        done(std::move(result));
+    }
+
+private:
+    devserver::GameServer& m_server;
+};
+
+class StartupRoadTest : public gamestate::ServerFixture {
+protected:
+    void SetUp() override {
+        ServerFixture::SetUp();
+        if (HasFatalFailure()) return;
+        freshDevice();
+    }
+
+    void TearDown() override {
+        forgetTrail();
+        delegate.reset();
+        engine::network::HttpClient::setTransport(nullptr);
+        ServerFixture::TearDown();
+        sceneprobe::install();
+    }
+
+    // A device that never ran the game, but whose player agreed to the terms and the parental gate.
+    void freshDevice() {
+        srand48(SEED);
+        platform::services().reset();
+        platform::services().desktopJava()->seedUuids(SEED);
+        UpdateScene::resetFailedCount();
+        InitDataScene::resetIceDataChecked();
+        manager()->setRID(0);
+        store()->saveBooleanData(LOCAL_KEY_LICENSE, true);
+        store()->saveBooleanData(LOCAL_KEY_ADULT_APPROVAL, true);
+    }
+
+    void launch() {
+        delegate.reset(appInitEntry());
+        ASSERT_TRUE(delegate->applicationDidFinishLaunching());
+        // The launch points both servers at production; this test's fake takes over.
+        GameConnect::setServerBase(loopback->baseUrl());
+        engine::AssetsManager::setServerBase(loopback->baseUrl() + "/Glaston/data");
+        frames(1);
+    }
+
+    // As after the app was killed and started again: what is stored stays, the rest starts afresh.
+    void relaunch() {
+        delegate.reset();
+        GameConnect::purge();
+        engine::network::HttpClient::destroyInstance();
+        restartStore();
+        resetGame();
+        UpdateScene::resetFailedCount();
+        InitDataScene::resetIceDataChecked();
+        launch();
+    }
+
+    // The world's player on this device, registered on an earlier start.
+    void returningPlayer() {
+        engine::UserDefault::getInstance()->setStringForKey(UUIDUtility::LOGIN_ID_KEY, WORLD_UUID);
+        store()->saveBooleanData(LOCAL_KEY_REGISTERED, true);
+    }
+
+    // Another device and another server: nothing stored, nothing known, the same seed.
+    void freshStart() {
+        forgetTrail();
+        delegate.reset();
+        GameConnect::purge();
+        engine::network::HttpClient::destroyInstance();
+        engine::network::HttpClient::setTransport(nullptr);
+        stopWorld();
+        server.reset();
+        restartStore();
+        resetGame();
+        for (const auto& entry : std::filesystem::directory_iterator(tempDir()))
+            std::filesystem::remove_all(entry.path());
+        startWorld();
+        if (HasFatalFailure()) return;
+        freshDevice();
+    }
+
+    // Data version `version` with pack "05", whose served file holds `served` and whose manifest entry
+    // names the size and checksum of `listed`.
+    void publishVersion(int version, const std::string& served, const std::string& listed) {
+        const std::string file = "05-v" + std::to_string(version) + ".zip";
+        const std::string project =
+            assetpacks::manifestText(version, assetpacks::packEntry("05", file, listed));
+        server->withWorld([&](devserver::World& world) {
+            world.setDataVersion(version);
+            world.publishDataFile("manifest/version.manifest", assetpacks::manifestText(version, ""));
+            world.publishDataFile("manifest/project.manifest", project);
+            world.publishDataFile("pack/" + file, served);
+            return 0;
+        });
+    }
+
+    std::string storage() {
+        return engine::FileUtils::getInstance()->getWritablePath() + TitleScene::STORAGE_FOLDER;
+    }
+    static std::string read(const std::string& path) {
+        return engine::FileUtils::getInstance()->getStringFromFile(path);
+    }
+    static void write(const std::string& path, const std::string& text) {
+        ASSERT_TRUE(engine::FileUtils::getInstance()->writeStringToFile(text, path)) << path;
+    }
+
+    // Launched (again, when a run came before), past the splash, on the title, tapped.
+    void startAndTap() {
+        forgetTrail();
+        if (delegate)
+            relaunch();
+        else
+            launch();
+        frames(static_cast<int>(SPLASH_SECONDS * 60));
+        ASSERT_EQ(trail, (Road{"SplashScene", "TitleScene"})) << dumpScene();
+        tapTitle();
+    }
+
+    void tapTitle() { tap(engine::Vec2(320, 568)); }
+
+    void frames(int count) {
+        for (int i = 0; i < count; ++i) {
+            tickFrames(1);
+            watch();
+        }
+    }
+
+    // Frames in real time (the transfers take it) until `done` holds.
+    bool until(const std::function<bool()>& done) {
+        return runUntil([&] {
+            watch();
+            return done();
+        });
+    }
+    bool untilScene(const std::string& name) {
+        return until([&] { return !trail.empty() && trail.back() == name; });
+    }
+    // Until the log holds `road`'s length, then a little longer for anything that should not come.
+    void untilLogged(const Road& road) {
+        until([&] { return server->log().size() >= road.size(); });
+        runFor(std::chrono::milliseconds(50));
+        watch();
+    }
+
+    // Notes each new main layer of the running scene (kept, so that a fresh title is never mistaken for
+    // the old one at the same address).
+    void watch() {
+        engine::Scene* scene = runningScene();
+        if (!scene || scene->getChildrenCount() < 2) return;
+        engine::Node* layer = scene->getChildren().at(1);
+        const std::string name = sceneName(layer);
+        if (name.empty() || layer == watched) return;
+        layer->retain();
+        if (watched) watched->release();
+        watched = layer;
+        trail.push_back(name);
+    }
+    void forgetTrail() {
+        if (watched) watched->release();
+        watched = nullptr;
+        trail.clear();
+    }
+
+    Road requests() const {
+        Road out;
+        for (const auto& entry : server->log())
+            out.push_back(describe(entry));
+        return out;
+    }
+    engine::Node* mainLayer() const {
+        engine::Scene* scene = runningScene();
+        return scene && scene->getChildrenCount() >= 2 ? scene->getChildren().at(1) : nullptr;
+    }
+    std::string popupTitle() const { return startuproad::popupTitle(mainLayer()); }
+    engine::ui::Widget* widget(const std::string& name) const {
+        return dynamic_cast<engine::ui::Widget*>(find(name));
+    }
+
+    // The registration with the first avatar and these names, up to the tap on "Go".
+    void registerPlayer(const std::string& owner, const std::string& shop) {
+        auto* layer = dynamic_cast<RegisterScene*>(mainLayer());
+        ASSERT_NE(layer, nullptr) << dumpScene();
+        tap(find("Button_ok"));
+        ASSERT_EQ(layer->getPage(), 1);
+        startuproad::type(layer->getOwnerEditBox(), owner);
+        startuproad::type(layer->getShopEditBox(), shop);
+        tap(find("Button_ok"));
+        ASSERT_TRUE(until([&] { return layer->getPage() == 2; })) << "both names should pass";
+        tap(find("Button_ok"));
+        ASSERT_TRUE(until([&] { return widget("Button_go") && widget("Button_go")->isEnabled(); }))
+            << "the save and the item lists should enable Go; mask " << layer->getDoneMask();
+        tap(find("Button_go"));
+    }
+
+    std::unique_ptr<AppDelegate> delegate;
+    Road trail;
+    engine::Node* watched = nullptr;
+};
+
+TEST_F(StartupRoadTest, AFirstStartRegistersThePlayerAndEntersTheMainScene) {
+    startAndTap();
+    ASSERT_TRUE(untilScene("RegisterScene")) << dumpScene();
+    registerPlayer("Hanako", "Sweets");
+    ASSERT_TRUE(untilScene("MainScene")) << dumpScene();
+    const std::string uuid = manager()->getUUID();
+    const Road expected =
+        login(uuid, true) + initialLoad() + registration("Hanako", "Sweets", 1) + mainEntry();
+    untilLogged(expected);
+    EXPECT_EQ(requests(), expected) << lines(requests());
+    EXPECT_EQ(trail, (Road{"SplashScene", "TitleScene", "InitDataScene", "RegisterScene", "MainScene"}));
+}
+
+TEST_F(StartupRoadTest, AReturningPlayerGoesFromTheLoadStraightToTheMainScene) {
+    returningPlayer();
+    startAndTap();
+    ASSERT_TRUE(untilScene("MainScene")) << dumpScene();
+    const Road expected = returningRoad();
+    untilLogged(expected);
+    EXPECT_EQ(requests(), expected) << lines(requests());
+    EXPECT_EQ(trail, (Road{"SplashScene", "TitleScene", "InitDataScene", "MainScene"}));
+}
+
+TEST_F(StartupRoadTest, MaintenanceOrAnAppUpdateAtTheProbeEndsInItsPopup) {
+    struct Case {
+        const char* what;
+        std::function<void(devserver::GameServer&)> arrange;
+        const char* popup;
+        bool tapGivesATitle;
+    };
+    const Case cases[] = {
+        {"maintenance at the probe",
+         [](devserver::GameServer& s) {
+             devserver::Script script;
+             script.errorId = 1000;
+             script.maintenanceText = "メンテナンス中";
+             s.script(API_MASTER_AVATAR, script);
+         },
+         MAINTENANCE_TITLE, true},
+        // Its tap opens the store and ends the application.
+        {"app update needed", [](devserver::GameServer& s) { s.setAppUpdate(true); }, APP_UPDATE_TITLE,
+         false},
+    };
+    returningPlayer();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        server->clearLog();
+        c.arrange(*server);
+        startAndTap();
+        ASSERT_TRUE(until([&] { return !popupTitle().empty(); })) << dumpScene();
+        untilLogged(login(WORLD_UUID, false));
+        EXPECT_EQ(popupTitle(), c.popup);
+        EXPECT_EQ(requests(), login(WORLD_UUID, false)) << "the road ends at the probe" << lines(requests());
+        EXPECT_EQ(trail, (Road{"SplashScene", "TitleScene"})) << "no manifest check and no next scene";
+        if (c.tapGivesATitle) {
+            tap(startuproad::errorPopup(mainLayer()));
+            frames(2);
+            EXPECT_EQ(trail, (Road{"SplashScene", "TitleScene", "TitleScene"}))
+                << "its tap gives a fresh title";
+        }
+    }
+}
+
+TEST_F(StartupRoadTest, ANewDataVersionIsDownloadedThenTheLoadGoesOn) {
+    returningPlayer();
+    const std::string pack = assetpacks::storedZip({{"road_probe.txt", "version 2"}});
+    publishVersion(2, pack, pack);
+    startAndTap();
+    ASSERT_TRUE(untilScene("MainScene")) << dumpScene();
+    untilLogged(returningRoad());
+    EXPECT_EQ(requests(), returningRoad()) << lines(requests());
+    EXPECT_EQ(trail, (Road{"SplashScene", "TitleScene", "UpdateScene", "InitDataScene", "MainScene"}));
+    EXPECT_EQ(read(storage() + "05/road_probe.txt"), "version 2");
+    EXPECT_EQ(engine::FileUtils::getInstance()->fullPathForFilename("road_probe.txt"),
+              storage() + "05/road_probe.txt")
+        << "the load runs with the downloaded pack searched first";
+    EXPECT_EQ(read(storage() + "project.manifest.bak"), read(storage() + "project.manifest"));
+    EXPECT_FALSE(store()->getBooleanData(LOCAL_KEY_UPDATE_ERROR));
+}
+
+TEST_F(StartupRoadTest, AFailedDownloadIsMarkedAndTheNextStartRestoresTheManifestsAndUpdatesAgain) {
+    returningPlayer();
+    // An earlier start brought version 2 and kept its manifests.
+    const std::string pack2 = assetpacks::storedZip({{"road_probe.txt", "version 2"}});
+    const std::string version2 = assetpacks::manifestText(2, "");
+    const std::string project2 = assetpacks::manifestText(2, assetpacks::packEntry("05", "05-v2.zip", pack2));
+    engine::FileUtils::getInstance()->createDirectory(storage() + "05");
+    write(storage() + "05/road_probe.txt", "version 2");
+    for (const char* suffix : {"", ".bak"}) {
+        write(storage() + "version.manifest" + suffix, version2);
+        write(storage() + "project.manifest" + suffix, project2);
+    }
+    // Version 3's pack never matches its checksum.
+    publishVersion(3, assetpacks::storedZip({{"road_probe.txt", "broken"}}),
+                   assetpacks::storedZip({{"road_probe.txt", "version 3"}}));
+    startAndTap();
+    ASSERT_TRUE(until([&] { return !popupTitle().empty(); })) << dumpScene();
+    EXPECT_EQ(popupTitle(), CONNECT_ERROR_TITLE) << "the download-error popup";
+    EXPECT_EQ(trail, (Road{"SplashScene", "TitleScene", "UpdateScene"}));
+    EXPECT_TRUE(store()->getBooleanData(LOCAL_KEY_UPDATE_ERROR)) << "the failure is marked";
+    EXPECT_EQ(read(storage() + "project.manifest.bak"), project2) << "the backups stay for the restore";
+    EXPECT_EQ(requests(), login(WORLD_UUID, false)) << lines(requests());
+
+    // Version 3 is withdrawn; the next start finds version 2 up to date, but the mark sends it through
+    // the asset update once more with the backups put back.
+    publishVersion(2, pack2, pack2);
+    server->clearLog();
+    startAndTap();
+    ASSERT_TRUE(untilScene("MainScene")) << dumpScene();
+    untilLogged(returningRoad());
+    EXPECT_EQ(requests(), returningRoad()) << lines(requests());
+    EXPECT_EQ(trail, (Road{"SplashScene", "TitleScene", "UpdateScene", "InitDataScene", "MainScene"}));
+    for (const char* name : {"version.manifest", "project.manifest"})
+        EXPECT_FALSE(engine::FileUtils::getInstance()->isFileExist(storage() + name + ".bak"))
+            << name << " is put back";
+    EXPECT_EQ(read(storage() + "version.manifest"), version2);
+    EXPECT_EQ(read(storage() + "project.manifest"), project2);
+    EXPECT_EQ(read(storage() + "05/road_probe.txt"), "version 2");
+    EXPECT_TRUE(store()->getBooleanData(LOCAL_KEY_UPDATE_ERROR))
+        << "only a finished download clears the mark, and nothing was downloaded";
+}
+
+TEST_F(StartupRoadTest, TransfersThatFailFewerTimesThanTheResendsAllowRecover) {
+    const struct {
+        const char* what;
+        int api;
+        int failures;
+    } cases[] = {
+        {"the login", API_LOGIN, 5},
+        {"the server time", API_REQUEST_LOGIN_TIME, 1},
+        {"a step of the load", 3040, 3},
+    };
+    returningPlayer();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        server->clearLog();
+        server->failTransfers(c.api, c.failures);
+        startAndTap();
+        ASSERT_TRUE(untilScene("MainScene")) << dumpScene();
+        Road expected = returningRoad();
+        const std::string failed = expected[std::size_t(
+            std::find_if(expected.begin(), expected.end(),
+                         [&](const std::string& r) { return r.rfind(std::to_string(c.api), 0) == 0; }) -
+            expected.begin())];
+        expected.insert(std::find(expected.begin(), expected.end(), failed), std::size_t(c.failures), failed);
+        untilLogged(expected);
+        EXPECT_EQ(requests(), expected) << "each failure resent at once" << lines(requests());
+        EXPECT_EQ(trail, (Road{"SplashScene", "TitleScene", "InitDataScene", "MainScene"}));
+        EXPECT_EQ(popupTitle(), "");
+    }
+}
+
+TEST_F(StartupRoadTest, ALostTransferOrAnUndecodableLoginEndsOnTheTitleWhoseNextTapGoesTheWholeRoad) {
+    struct Case {
+        const char* what;
+        std::function<void(devserver::GameServer&)> arrange;
+        Road sent;
+    };
+    const Case cases[] = {
+        {"the server time lost after five resends",
+         [](devserver::GameServer& s) { s.failTransfers(API_REQUEST_LOGIN_TIME, 6); },
+         Road{"2000:" + std::string(WORLD_UUID)} + Road(6, "3550=" + std::string(WORLD_UUID))},
+        {"a login reply that does not decode",
+         [](devserver::GameServer& s) {
+             devserver::Script script;
+             script.body = "<html>proxy error</html>";
+             s.script(API_LOGIN, script);
+         },
+         Road{"2000:" + std::string(WORLD_UUID)}},
+    };
+    returningPlayer();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        server->clearLog();
+        c.arrange(*server);
+        startAndTap();
+        ASSERT_TRUE(until([&] { return !popupTitle().empty(); })) << dumpScene();
+        untilLogged(c.sent);
+        EXPECT_EQ(popupTitle(), CONNECT_ERROR_TITLE);
+        EXPECT_EQ(requests(), c.sent) << lines(requests());
+        EXPECT_EQ(trail, (Road{"SplashScene", "TitleScene"}));
+
+        tap(startuproad::errorPopup(mainLayer()));
+        frames(2);
+        ASSERT_EQ(trail, (Road{"SplashScene", "TitleScene", "TitleScene"})) << "its tap gives a fresh title";
+        server->clearLog();
+        tapTitle();
+        ASSERT_TRUE(untilScene("MainScene")) << dumpScene();
+        // The load never got as far as the ice check before, so this one is the process's first.
+        untilLogged(returningRoad());
+        EXPECT_EQ(requests(), returningRoad()) << lines(requests());
+    }
+}
+
+TEST_F(StartupRoadTest, AServerThatAnswersAtOnceReachesTheMainSceneJustTheSame) {
+    const struct {
+        const char* what;
+        bool inProcess;  // else loopback without a delay
+    } cases[] = {{"answered in process, without a socket", true}, {"loopback without a delay", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        freshStart();
+        ASSERT_FALSE(HasFatalFailure());
+        if (c.inProcess)
+            engine::network::HttpClient::setTransport(std::make_shared<InProcessTransport>(*server));
+        else
+            server->setDelay(0);
+        startAndTap();
+        ASSERT_TRUE(untilScene("RegisterScene")) << dumpScene();
+        registerPlayer("Hanako", "Sweets");
+        ASSERT_TRUE(untilScene("MainScene")) << dumpScene();
+        const Road expected = login(manager()->getUUID(), true) + initialLoad() +
+                              registration("Hanako", "Sweets", 1) + mainEntry();
+        untilLogged(expected);
+        EXPECT_EQ(requests(), expected) << lines(requests());
+        EXPECT_EQ(popupTitle(), "");
+    }
+}
+
+TEST_F(StartupRoadTest, OneSeedAndOneServerGiveOneRequestLog) {
+    std::vector<std::vector<std::string>> runs;
+    for (int run = 0; run < 2; ++run) {
+        freshStart();
+        ASSERT_FALSE(HasFatalFailure());
+        startAndTap();
+        ASSERT_TRUE(untilScene("RegisterScene")) << dumpScene();
+        registerPlayer("Hanako", "Sweets");
+        ASSERT_TRUE(untilScene("MainScene")) << dumpScene();
+        untilLogged(Road(4 + 43 + 9 + 6, ""));
+        std::vector<std::string> decoded;
+        for (const auto& entry : server->log())
+            decoded.push_back(std::to_string(entry.userId) + " " + describe(entry) + " " + entry.body);
+        runs.push_back(decoded);
+    }
+    EXPECT_EQ(runs[0], runs[1]) << lines(runs[0]) << "\n--" << lines(runs[1]);
+}
+
+}  // namespace
