@@ -16,6 +16,7 @@
 #include "network/ReceiveData.h"
 #include "network/ServerAPI.h"
 #include "network/ServerAPIRequest.h"
+#include "scene/TutorialStepLayer.h"
 #include "ui/ConnectingLayer.h"
 
 namespace {
@@ -195,8 +196,7 @@ bool MainScene::isBackTutorial() {
 }
 
 void MainScene::showStep(int step) {
-    TutorialStepLayer* next =
-        &TutorialStepLayer::createWithStep ? TutorialStepLayer::createWithStep(step) : nullptr;
+    TutorialStepLayer* next = TutorialStepLayer::createWithStep(step);
     if (next) addChild(next);
     // The new overlay goes up before the old one comes down, so no frame is left uncovered.
     if (m_overlay) m_overlay->removeFromParent();
@@ -208,8 +208,7 @@ void MainScene::setTutorial(int step) {
     m_tutorialStep = step;
     TutorialStepLayer* old = m_overlay;
     m_overlay = nullptr;
-    TutorialStepLayer* next =
-        &TutorialStepLayer::createWithStep ? TutorialStepLayer::createWithStep(step) : nullptr;
+    TutorialStepLayer* next = TutorialStepLayer::createWithStep(step);
     if (next) {
         addChild(next);
         next->recordTutorial();

@@ -12,8 +12,10 @@ class EventListenerCustom;
 class Scene;
 }  // namespace engine
 
-// The home screen and the step overlays are built elsewhere; only the calls made here are named, and
-// weakly, so that the scene links and runs (with no home and no overlay) before they exist.
+class TutorialStepLayer;
+
+// The home screen is built elsewhere; only the calls made here are named, and weakly, so that the scene
+// links and runs (with no home) before it exists.
 class HomeLayer : public engine::Layer {
 public:
     __attribute__((weak)) static HomeLayer* create();
@@ -24,13 +26,6 @@ public:
     __attribute__((weak)) void willEnterForeground();
     __attribute__((weak)) bool isTicketLayer();
     __attribute__((weak)) void checkGiftStatus();
-};
-
-class TutorialStepLayer : public engine::Layer {
-public:
-    __attribute__((weak)) static TutorialStepLayer* createWithStep(int step);
-    __attribute__((weak)) void recordTutorial();
-    __attribute__((weak)) void recordTutorial(int step);
 };
 
 class MainScene : public engine::Layer, public MainSceneTutorial {
