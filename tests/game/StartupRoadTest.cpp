@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
@@ -44,7 +45,9 @@ using Road = std::vector<std::string>;
 
 constexpr long SEED = 3100;
 constexpr const char* WORLD_UUID = "0f8fad5b-d9cb-469f-a165-70867728950e";  // assets/devworld/player.json
-constexpr int LAYOUT = 1;               // the shop layout of the world's player and of a new one
+constexpr int LAYOUT = 1;  // the shop layout of the world's player and of a new one
+constexpr int SAVED_TUTORIAL_RECORD = 5;
+constexpr int RESUMED_STEP = 17;        // where record 5 resumes
 constexpr double SPLASH_SECONDS = 2.6;  // two seconds and the fade to the title
 constexpr const char* DATA_PATH = "/Glaston/data/";
 
@@ -121,6 +124,7 @@ public:
 
     void start(const engine::network::HttpTransfer& transfer,
                std::function<void(engine::network::HttpResult)> done) override {
+        ++m_transfers;
         engine::network::HttpResult result;
         const std::size_t data = transfer.url.find(DATA_PATH);
         if (transfer.method == engine::network::HttpTransfer::Method::POST) {
@@ -139,8 +143,11 @@ public:
         done(std::move(result));
     }
 
+    int transfers() const { return m_transfers; }
+
 private:
     devserver::GameServer& m_server;
+    std::atomic<int> m_transfers{0};
 };
 
 class StartupRoadTest : public gamestate::ServerFixture {
@@ -192,10 +199,11 @@ protected:
         launch();
     }
 
-    // The world's player on this device, registered on an earlier start.
+    // The world's player on this device, registered on an earlier start and at tutorial record 5.
     void returningPlayer() {
         engine::UserDefault::getInstance()->setStringForKey(UUIDUtility::LOGIN_ID_KEY, WORLD_UUID);
         store()->saveBooleanData(LOCAL_KEY_REGISTERED, true);
+        store()->saveIntegerData(LOCAL_KEY_TUTORIAL_STEP, SAVED_TUTORIAL_RECORD);
     }
 
     // Another device and another server: nothing stored, nothing known, the same seed.
@@ -304,6 +312,17 @@ protected:
             out.push_back(describe(entry));
         return out;
     }
+    // Every request from `from` on carries `player`, the ones before it no player; none is flagged.
+    void expectSentBy(int player, std::size_t from) const {
+        const auto log = server->log();
+        for (std::size_t i = 0; i < log.size(); ++i) {
+            const devserver::LogEntry& entry = log[i];
+            EXPECT_EQ(entry.userId, i < from ? 0 : player) << "request " << i << ": " << describe(entry);
+            EXPECT_FALSE(entry.rejected || entry.foreignWrite || entry.ownExpected || entry.unknownId ||
+                         entry.badValue)
+                << "request " << i << " is flagged: " << describe(entry) << " " << entry.reason;
+        }
+    }
     engine::Node* mainLayer() const {
         engine::Scene* scene = runningScene();
         return scene && scene->getChildrenCount() >= 2 ? scene->getChildren().at(1) : nullptr;
@@ -335,26 +354,39 @@ protected:
 };
 
 TEST_F(StartupRoadTest, AFirstStartRegistersThePlayerAndEntersTheMainScene) {
-    startAndTap();
+    ASSERT_NO_FATAL_FAILURE(startAndTap());
     ASSERT_TRUE(untilScene("RegisterScene")) << dumpScene();
-    registerPlayer("Hanako", "Sweets");
+    ASSERT_NO_FATAL_FAILURE(registerPlayer("Hanako", "Sweets"));
     ASSERT_TRUE(untilScene("MainScene")) << dumpScene();
     const std::string uuid = manager()->getUUID();
+    ASSERT_EQ(uuid.size(), 36u) << "the launch made the device's UUID";
     const Road expected =
         login(uuid, true) + initialLoad() + registration("Hanako", "Sweets", 1) + mainEntry();
     untilLogged(expected);
     EXPECT_EQ(requests(), expected) << lines(requests());
     EXPECT_EQ(trail, (Road{"SplashScene", "TitleScene", "InitDataScene", "RegisterScene", "MainScene"}));
+    EXPECT_NE(manager()->getRID(), 0) << "the creation gave the device a player";
+    expectSentBy(manager()->getRID(), 2);
+    EXPECT_TRUE(manager()->isRegistered());
+    EXPECT_EQ(store()->getIntegerData(LOCAL_KEY_TUTORIAL_VERSION), 2);
+    auto* main = dynamic_cast<MainScene*>(mainLayer());
+    ASSERT_NE(main, nullptr);
+    EXPECT_EQ(main->getTutorialStep(), 1) << "a first run opens the tutorial's first step";
+    EXPECT_EQ(popupTitle(), "");
 }
 
 TEST_F(StartupRoadTest, AReturningPlayerGoesFromTheLoadStraightToTheMainScene) {
     returningPlayer();
-    startAndTap();
+    ASSERT_NO_FATAL_FAILURE(startAndTap());
     ASSERT_TRUE(untilScene("MainScene")) << dumpScene();
     const Road expected = returningRoad();
     untilLogged(expected);
     EXPECT_EQ(requests(), expected) << lines(requests());
     EXPECT_EQ(trail, (Road{"SplashScene", "TitleScene", "InitDataScene", "MainScene"}));
+    expectSentBy(WORLD_PLAYER, 1);
+    auto* main = dynamic_cast<MainScene*>(mainLayer());
+    ASSERT_NE(main, nullptr);
+    EXPECT_EQ(main->getTutorialStep(), RESUMED_STEP) << "the saved progress resumes";
 }
 
 TEST_F(StartupRoadTest, MaintenanceOrAnAppUpdateAtTheProbeEndsInItsPopup) {
@@ -382,7 +414,7 @@ TEST_F(StartupRoadTest, MaintenanceOrAnAppUpdateAtTheProbeEndsInItsPopup) {
         SCOPED_TRACE(c.what);
         server->clearLog();
         c.arrange(*server);
-        startAndTap();
+        ASSERT_NO_FATAL_FAILURE(startAndTap());
         ASSERT_TRUE(until([&] { return !popupTitle().empty(); })) << dumpScene();
         untilLogged(login(WORLD_UUID, false));
         EXPECT_EQ(popupTitle(), c.popup);
@@ -401,7 +433,7 @@ TEST_F(StartupRoadTest, ANewDataVersionIsDownloadedThenTheLoadGoesOn) {
     returningPlayer();
     const std::string pack = assetpacks::storedZip({{"road_probe.txt", "version 2"}});
     publishVersion(2, pack, pack);
-    startAndTap();
+    ASSERT_NO_FATAL_FAILURE(startAndTap());
     ASSERT_TRUE(untilScene("MainScene")) << dumpScene();
     untilLogged(returningRoad());
     EXPECT_EQ(requests(), returningRoad()) << lines(requests());
@@ -429,7 +461,7 @@ TEST_F(StartupRoadTest, AFailedDownloadIsMarkedAndTheNextStartRestoresTheManifes
     // Version 3's pack never matches its checksum.
     publishVersion(3, assetpacks::storedZip({{"road_probe.txt", "broken"}}),
                    assetpacks::storedZip({{"road_probe.txt", "version 3"}}));
-    startAndTap();
+    ASSERT_NO_FATAL_FAILURE(startAndTap());
     ASSERT_TRUE(until([&] { return !popupTitle().empty(); })) << dumpScene();
     EXPECT_EQ(popupTitle(), CONNECT_ERROR_TITLE) << "the download-error popup";
     EXPECT_EQ(trail, (Road{"SplashScene", "TitleScene", "UpdateScene"}));
@@ -441,7 +473,7 @@ TEST_F(StartupRoadTest, AFailedDownloadIsMarkedAndTheNextStartRestoresTheManifes
     // the asset update once more with the backups put back.
     publishVersion(2, pack2, pack2);
     server->clearLog();
-    startAndTap();
+    ASSERT_NO_FATAL_FAILURE(startAndTap());
     ASSERT_TRUE(untilScene("MainScene")) << dumpScene();
     untilLogged(returningRoad());
     EXPECT_EQ(requests(), returningRoad()) << lines(requests());
@@ -456,34 +488,24 @@ TEST_F(StartupRoadTest, AFailedDownloadIsMarkedAndTheNextStartRestoresTheManifes
         << "only a finished download clears the mark, and nothing was downloaded";
 }
 
+// Five failures of each, one after the other in one road: the sixth try of each gets through only when
+// every success renews the resends the transfer allows.
 TEST_F(StartupRoadTest, TransfersThatFailFewerTimesThanTheResendsAllowRecover) {
-    const struct {
-        const char* what;
-        int api;
-        int failures;
-    } cases[] = {
-        {"the login", API_LOGIN, 5},
-        {"the server time", API_REQUEST_LOGIN_TIME, 1},
-        {"a step of the load", 3040, 3},
-    };
+    const int failures = 5;
+    const std::vector<std::string> failing = {"2000:" + std::string(WORLD_UUID),
+                                              "3550=" + std::string(WORLD_UUID), "3040"};
+    for (int api : {API_LOGIN, API_REQUEST_LOGIN_TIME, API_GET_USER_SHOP})
+        server->failTransfers(api, failures);
     returningPlayer();
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.what);
-        server->clearLog();
-        server->failTransfers(c.api, c.failures);
-        startAndTap();
-        ASSERT_TRUE(untilScene("MainScene")) << dumpScene();
-        Road expected = returningRoad();
-        const std::string failed = expected[std::size_t(
-            std::find_if(expected.begin(), expected.end(),
-                         [&](const std::string& r) { return r.rfind(std::to_string(c.api), 0) == 0; }) -
-            expected.begin())];
-        expected.insert(std::find(expected.begin(), expected.end(), failed), std::size_t(c.failures), failed);
-        untilLogged(expected);
-        EXPECT_EQ(requests(), expected) << "each failure resent at once" << lines(requests());
-        EXPECT_EQ(trail, (Road{"SplashScene", "TitleScene", "InitDataScene", "MainScene"}));
-        EXPECT_EQ(popupTitle(), "");
-    }
+    ASSERT_NO_FATAL_FAILURE(startAndTap());
+    ASSERT_TRUE(untilScene("MainScene")) << dumpScene();
+    Road expected = returningRoad();
+    for (const std::string& request : failing)
+        expected.insert(std::find(expected.begin(), expected.end(), request), failures, request);
+    untilLogged(expected);
+    EXPECT_EQ(requests(), expected) << "each failed transfer is resent at once" << lines(requests());
+    EXPECT_EQ(trail, (Road{"SplashScene", "TitleScene", "InitDataScene", "MainScene"}));
+    EXPECT_EQ(popupTitle(), "");
 }
 
 TEST_F(StartupRoadTest, ALostTransferOrAnUndecodableLoginEndsOnTheTitleWhoseNextTapGoesTheWholeRoad) {
@@ -509,7 +531,7 @@ TEST_F(StartupRoadTest, ALostTransferOrAnUndecodableLoginEndsOnTheTitleWhoseNext
         SCOPED_TRACE(c.what);
         server->clearLog();
         c.arrange(*server);
-        startAndTap();
+        ASSERT_NO_FATAL_FAILURE(startAndTap());
         ASSERT_TRUE(until([&] { return !popupTitle().empty(); })) << dumpScene();
         untilLogged(c.sent);
         EXPECT_EQ(popupTitle(), CONNECT_ERROR_TITLE);
@@ -537,19 +559,23 @@ TEST_F(StartupRoadTest, AServerThatAnswersAtOnceReachesTheMainSceneJustTheSame) 
         SCOPED_TRACE(c.what);
         freshStart();
         ASSERT_FALSE(HasFatalFailure());
+        auto inProcess = std::make_shared<InProcessTransport>(*server);
         if (c.inProcess)
-            engine::network::HttpClient::setTransport(std::make_shared<InProcessTransport>(*server));
+            engine::network::HttpClient::setTransport(inProcess);
         else
             server->setDelay(0);
-        startAndTap();
+        ASSERT_NO_FATAL_FAILURE(startAndTap());
         ASSERT_TRUE(untilScene("RegisterScene")) << dumpScene();
-        registerPlayer("Hanako", "Sweets");
+        ASSERT_NO_FATAL_FAILURE(registerPlayer("Hanako", "Sweets"));
         ASSERT_TRUE(untilScene("MainScene")) << dumpScene();
         const Road expected = login(manager()->getUUID(), true) + initialLoad() +
                               registration("Hanako", "Sweets", 1) + mainEntry();
         untilLogged(expected);
         EXPECT_EQ(requests(), expected) << lines(requests());
         EXPECT_EQ(popupTitle(), "");
+        if (c.inProcess) {
+            EXPECT_GT(inProcess->transfers(), int(expected.size())) << "the requests and the manifest";
+        }
     }
 }
 
@@ -558,9 +584,9 @@ TEST_F(StartupRoadTest, OneSeedAndOneServerGiveOneRequestLog) {
     for (int run = 0; run < 2; ++run) {
         freshStart();
         ASSERT_FALSE(HasFatalFailure());
-        startAndTap();
+        ASSERT_NO_FATAL_FAILURE(startAndTap());
         ASSERT_TRUE(untilScene("RegisterScene")) << dumpScene();
-        registerPlayer("Hanako", "Sweets");
+        ASSERT_NO_FATAL_FAILURE(registerPlayer("Hanako", "Sweets"));
         ASSERT_TRUE(untilScene("MainScene")) << dumpScene();
         untilLogged(Road(4 + 43 + 9 + 6, ""));
         std::vector<std::string> decoded;
