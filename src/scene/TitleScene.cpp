@@ -36,7 +36,10 @@
 #include "network/ReceiveData.h"
 #include "network/ServerAPI.h"
 #include "network/ServerAPIRequest.h"
+#include "network/WebPage.h"
 #include "platform/BuildSettings.h"
+#include "scene/AdultApporvalDialog.h"
+#include "scene/LicenseView.h"
 #include "ui/ActivityIndicator.h"
 #include "ui/WidgetUtil.h"
 
@@ -156,6 +159,8 @@ bool TitleScene::init() {
     layout->setContentSize(visible);
     engine::ui::Helper::doLayout(layout);
 
+    addAgreementDialogs();
+
     GameManager::getInstance()->setIsUserStatusError(false);
     ADGConnectionForAndroid::hideADG();
     return true;
@@ -204,6 +209,22 @@ void TitleScene::addDataRepairButton(engine::Node* layout) {
         SoundManager::PlaySE(SE_OK, false);
         if (CheckDataRepairDialog* dialog = CheckDataRepairDialog::create()) addChild(dialog);
     });
+}
+
+void TitleScene::addAgreementDialogs() {
+    LocalSaveData* store = LocalSaveData::getInstance();
+    if (!store->getBooleanData(LOCAL_KEY_LICENSE)) {
+        LicenseView* view = LicenseView::create();
+        if (!view) return;
+        view->addWebView(WebPage::getUrl(WebPage::LEGAL));
+        // The view is the title's child, so the title outlives the callback.
+        view->setAcceptCallback([this] {
+            if (AdultApporvalDialog* gate = AdultApporvalDialog::create()) addChild(gate);
+        });
+        addChild(view);
+    } else if (!store->getBooleanData(LOCAL_KEY_ADULT_APPROVAL)) {
+        if (AdultApporvalDialog* gate = AdultApporvalDialog::create()) addChild(gate);
+    }
 }
 
 bool TitleScene::onTouchBegan(engine::Touch*, engine::Event*) {

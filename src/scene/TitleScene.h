@@ -53,6 +53,9 @@ protected:
 
 private:
     void addDataRepairButton(engine::Node* layout);
+    // On the first starts: the terms, then the parental gate, until each has been agreed to. Both
+    // swallow the touches below them, so no tap reaches the title while one is up.
+    void addAgreementDialogs();
     void onPhpCompleted(engine::EventCustom* event);
     void onAssetsEvent(engine::EventAssetsManager* event);
     void stopIndicator();
