@@ -423,8 +423,14 @@ TEST_F(StartupRoadTest, MaintenanceOrAnAppUpdateAtTheProbeEndsInItsPopup) {
         if (c.tapGivesATitle) {
             tap(startuproad::errorPopup(mainLayer()));
             frames(2);
-            EXPECT_EQ(trail, (Road{"SplashScene", "TitleScene", "TitleScene"}))
+            ASSERT_EQ(trail, (Road{"SplashScene", "TitleScene", "TitleScene"}))
                 << "its tap gives a fresh title";
+            // The maintenance is over: its flag went with the old title, and the next tap goes on.
+            server->clearLog();
+            tapTitle();
+            ASSERT_TRUE(untilScene("MainScene")) << dumpScene();
+            untilLogged(returningRoad());
+            EXPECT_EQ(requests(), returningRoad()) << lines(requests());
         }
     }
 }
@@ -588,7 +594,10 @@ TEST_F(StartupRoadTest, OneSeedAndOneServerGiveOneRequestLog) {
         ASSERT_TRUE(untilScene("RegisterScene")) << dumpScene();
         ASSERT_NO_FATAL_FAILURE(registerPlayer("Hanako", "Sweets"));
         ASSERT_TRUE(untilScene("MainScene")) << dumpScene();
-        untilLogged(Road(4 + 43 + 9 + 6, ""));
+        const Road expected = login(manager()->getUUID(), true) + initialLoad() +
+                              registration("Hanako", "Sweets", 1) + mainEntry();
+        untilLogged(expected);
+        ASSERT_EQ(requests(), expected) << lines(requests());
         std::vector<std::string> decoded;
         for (const auto& entry : server->log())
             decoded.push_back(std::to_string(entry.userId) + " " + describe(entry) + " " + entry.body);
