@@ -54,6 +54,9 @@ bool TutorialLayer::init() {
     m_pageView->setPosition(engine::Vec2(visible.width / 2, visible.height / 2 + PAGE_RAISE));
     m_pageView->setAnchorPoint(engine::Vec2::ANCHOR_MIDDLE);
     m_pageView->setContentSize(engine::Size(PAGE_WIDTH, PAGE_HEIGHT));
+    // Pages turn by taps alone: the view's own release would snap back to the page it still holds
+    // current, undoing the turn the tap just started.
+    m_pageView->setTouchEnabled(false);
     m_pageView->addEventListener(
         [this](engine::Ref* sender, engine::ui::PageView::EventType type) { pageViewEvent(sender, type); });
     addChild(m_pageView);
