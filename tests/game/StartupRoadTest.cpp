@@ -332,8 +332,8 @@ protected:
         return dynamic_cast<engine::ui::Widget*>(find(name));
     }
 
-    // The registration with the first avatar and these names, up to the tap on "Go".
-    void registerPlayer(const std::string& owner, const std::string& shop) {
+    // The registration with the first avatar and these names, up to the confirmation's OK.
+    void confirmNames(const std::string& owner, const std::string& shop) {
         auto* layer = dynamic_cast<RegisterScene*>(mainLayer());
         ASSERT_NE(layer, nullptr) << dumpScene();
         tap(find("Button_ok"));
@@ -343,8 +343,12 @@ protected:
         tap(find("Button_ok"));
         ASSERT_TRUE(until([&] { return layer->getPage() == 2; })) << "both names should pass";
         tap(find("Button_ok"));
+    }
+    // The same, then "Go" once the save and the item lists are in.
+    void registerPlayer(const std::string& owner, const std::string& shop) {
+        ASSERT_NO_FATAL_FAILURE(confirmNames(owner, shop));
         ASSERT_TRUE(until([&] { return widget("Button_go") && widget("Button_go")->isEnabled(); }))
-            << "the save and the item lists should enable Go; mask " << layer->getDoneMask();
+            << "the save and the item lists should enable Go: " << dumpScene();
         tap(find("Button_go"));
     }
 
@@ -554,6 +558,39 @@ TEST_F(StartupRoadTest, ALostTransferOrAnUndecodableLoginEndsOnTheTitleWhoseNext
         untilLogged(returningRoad());
         EXPECT_EQ(requests(), returningRoad()) << lines(requests());
     }
+}
+
+// The player exists on the server from the creation on, but is registered on the device only by "Go".
+TEST_F(StartupRoadTest, AFailedNameSaveLogsInAsTheCreatedPlayerAndRegistersAgain) {
+    devserver::Script failed;
+    failed.errorId = 1;
+    failed.applyWrite = false;
+    server->script(2020, failed);
+    ASSERT_NO_FATAL_FAILURE(startAndTap());
+    ASSERT_TRUE(untilScene("RegisterScene")) << dumpScene();
+    ASSERT_NO_FATAL_FAILURE(confirmNames("Hanako", "Sweets"));
+    ASSERT_TRUE(until([&] { return !popupTitle().empty(); })) << dumpScene();
+    EXPECT_EQ(popupTitle(), CONNECT_ERROR_TITLE);
+    EXPECT_FALSE(manager()->isRegistered());
+    const int created = manager()->getRID();
+
+    tap(startuproad::errorPopup(mainLayer()));
+    frames(2);
+    ASSERT_EQ(trail, (Road{"SplashScene", "TitleScene", "InitDataScene", "RegisterScene", "TitleScene"}));
+    server->clearLog();
+    tapTitle();
+    ASSERT_TRUE(until([&] { return trail.back() == "RegisterScene" || trail.back() == "MainScene"; }))
+        << dumpScene();
+    ASSERT_EQ(trail.back(), "RegisterScene") << "the device's player is still to be registered";
+    ASSERT_NO_FATAL_FAILURE(registerPlayer("Hanako", "Sweets"));
+    ASSERT_TRUE(untilScene("MainScene")) << dumpScene();
+    const std::string uuid = manager()->getUUID();
+    const Road expected =
+        login(uuid, false) + initialLoad() + registration("Hanako", "Sweets", 1) + mainEntry();
+    untilLogged(expected);
+    EXPECT_EQ(requests(), expected) << "no second player is made" << lines(requests());
+    EXPECT_EQ(manager()->getRID(), created);
+    expectSentBy(created, 0);  // the process still knows its player at the login
 }
 
 TEST_F(StartupRoadTest, AServerThatAnswersAtOnceReachesTheMainSceneJustTheSame) {
