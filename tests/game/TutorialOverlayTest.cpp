@@ -262,12 +262,23 @@ TEST_F(TutorialOverlayTest, MissingFilesTimelinesAndPanelsLeaveTheRestOfTheOverl
     EXPECT_EQ(step(), 6);
 }
 
-TEST_F(TutorialOverlayTest, AFirstStartShowsTheBuiltInStepOne) {
+TEST_F(TutorialOverlayTest, AFirstStartShowsTheBuiltInStepOneWhosePanelLetsTapsThrough) {
     engine::FileUtils* files = engine::FileUtils::getInstance();
     files->setSearchPaths({files->getDefaultResourceRootPath()});
     enter(0);
     EXPECT_EQ(overlayStep(), 1);
-    EXPECT_NE(qor::test::findNode(layer->getStepOverlay(), TutorialStepLayer::TOUCH_PANEL), nullptr);
+    engine::Node* panel = qor::test::findNode(layer->getStepOverlay(), TutorialStepLayer::TOUCH_PANEL);
+    ASSERT_NE(panel, nullptr);
+    int below = 0;
+    engine::Layer* screen = engine::Layer::create();
+    auto* listener = engine::EventListenerTouchOneByOne::create();
+    listener->onTouchBegan = [&below](engine::Touch*, engine::Event*) { return ++below, true; };
+    screen->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, screen);
+    layer->addChild(screen, -1);
+    tick(1.05);
+    tap(panel);
+    EXPECT_EQ(below, 1) << "the home under the welcome stays usable";
+    EXPECT_EQ(step(), 1);
 }
 
 // The picture book, with pictures copied into a temporary folder under the rows' names.
