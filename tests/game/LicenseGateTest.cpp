@@ -5,18 +5,16 @@
 
 #include <array>
 #include <cstdint>
-#include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
 #include "GameStateFixture.h"
-#include "engine/scene/Scene.h"
 #include "engine/ui/EditBox.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/WebView.h"
-#include "engine/ui/Widget.h"
 #include "manager/UUIDUtility.h"
 #include "network/ServerAPI.h"
 #include "platform/BuildSettings.h"
@@ -30,32 +28,23 @@ constexpr const char* WORLD_UUID = "0f8fad5b-d9cb-469f-a165-70867728950e";  // a
 constexpr const char* LEGAL_PATH = "/Glaston/data/html/game/legal.html";
 const engine::Vec2 SCREEN_CENTRE(320, 568);
 
-// A full generator state after which the gate's first two draws are `first` and `second`. srand48 leaves
-// the low 16 bits of the state fixed, which ties the low bits of two consecutive draws together, so pairs
-// such as 0 and 0 never come from it.
 using RandState = std::array<unsigned short, 3>;
 
-RandState stateFor(int first, int second) {
+// Seeds the generator so that the gate's next two draws are `first` and `second`; returns that state.
+// srand48 leaves the low 16 bits of the state fixed, which ties the low bits of two consecutive draws
+// together, so pairs such as 0 and 0 never follow it: the whole state is set instead.
+RandState seedQuestion(int first, int second) {
     for (std::uint64_t i = 1;; ++i) {
         const std::uint64_t x = i * 0x9E3779B97F4A7C15ull;
         RandState state = {static_cast<unsigned short>(x >> 16), static_cast<unsigned short>(x >> 32),
                            static_cast<unsigned short>(x >> 48)};
-        RandState copy = state;
-        seed48(copy.data());
+        seed48(state.data());
         const long a = lrand48() % 100;
         const long b = lrand48() % 100;
-        if (a == first && b == second) {
-            return state;
-        }
+        if (a != first || b != second) continue;
+        seed48(state.data());
+        return state;
     }
-}
-
-// Seeds the generator so that the next question is `first` + `second`.
-RandState seedQuestion(int first, int second) {
-    RandState state = stateFor(first, second);
-    RandState copy = state;
-    seed48(copy.data());
-    return state;
 }
 
 // The question the gate shows after `draws` earlier questions from `state`.
