@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -24,6 +25,8 @@
 #include "engine/scene/Scene.h"
 #include "engine/system/FileUtils.h"
 #include "engine/system/UserDefault.h"
+#include "engine/ui/EditBox.h"
+#include "engine/ui/Text.h"
 #include "engine/ui/Widget.h"
 #include "manager/UUIDUtility.h"
 #include "network/ServerAPI.h"
@@ -166,7 +169,8 @@ protected:
         sceneprobe::install();
     }
 
-    // A device that never ran the game, but whose player agreed to the terms and the parental gate.
+    // A device that never ran the game, but whose player agreed to the terms and the parental gate
+    // (the cases about them walk through them instead).
     void freshDevice() {
         srand48(SEED);
         platform::services().reset();
@@ -249,8 +253,8 @@ protected:
         ASSERT_TRUE(engine::FileUtils::getInstance()->writeStringToFile(text, path)) << path;
     }
 
-    // Launched (again, when a run came before), past the splash, on the title, tapped.
-    void startAndTap() {
+    // Launched (again, when a run came before) and past the splash, on the title.
+    void startTitle() {
         forgetTrail();
         if (delegate)
             relaunch();
@@ -258,7 +262,36 @@ protected:
             launch();
         frames(static_cast<int>(SPLASH_SECONDS * 60));
         ASSERT_EQ(trail, (Road{"SplashScene", "TitleScene"})) << dumpScene();
+    }
+    void startAndTap() {
+        ASSERT_NO_FATAL_FAILURE(startTitle());
         tapTitle();
+    }
+
+    // A first start's terms and parental gate on the title, agreed to as a player would: accept the
+    // terms, then type the sum the gate asks for.
+    void agreeOnTheTitle() {
+        ASSERT_NE(find("Button_license"), nullptr) << "the terms are shown first: " << dumpScene();
+        tap(find("Button_license"));
+        frames(1);
+        auto* question = dynamic_cast<engine::ui::Text*>(find("Text_issue"));
+        ASSERT_NE(question, nullptr) << "accepting the terms opens the gate: " << dumpScene();
+        int first = 0;
+        int second = 0;
+        ASSERT_EQ(std::sscanf(question->getString().c_str(), "%d+%d=?", &first, &second), 2)
+            << question->getString();
+        startuproad::type(dynamic_cast<engine::ui::EditBox*>(find("TextField_input")),
+                          std::to_string(first + second));
+        tap(find("Button_ok"));
+        frames(1);
+        EXPECT_EQ(find("Text_issue"), nullptr) << "the right sum closes the gate: " << dumpScene();
+        EXPECT_TRUE(store()->getBooleanData(LOCAL_KEY_LICENSE));
+        EXPECT_TRUE(store()->getBooleanData(LOCAL_KEY_ADULT_APPROVAL));
+    }
+    // A device whose player has not yet seen the terms or the gate.
+    static void notAgreed() {
+        store()->saveBooleanData(LOCAL_KEY_LICENSE, false);
+        store()->saveBooleanData(LOCAL_KEY_ADULT_APPROVAL, false);
     }
 
     void tapTitle() { tap(engine::Vec2(320, 568)); }
@@ -357,8 +390,12 @@ protected:
     engine::Node* watched = nullptr;
 };
 
-TEST_F(StartupRoadTest, AFirstStartRegistersThePlayerAndEntersTheMainScene) {
-    ASSERT_NO_FATAL_FAILURE(startAndTap());
+TEST_F(StartupRoadTest, AFirstStartAgreesRegistersThePlayerAndEntersTheMainScene) {
+    notAgreed();
+    ASSERT_NO_FATAL_FAILURE(startTitle());
+    ASSERT_NO_FATAL_FAILURE(agreeOnTheTitle());
+    EXPECT_TRUE(server->log().empty()) << "the terms and the gate send nothing" << lines(requests());
+    tapTitle();
     ASSERT_TRUE(untilScene("RegisterScene")) << dumpScene();
     ASSERT_NO_FATAL_FAILURE(registerPlayer("Hanako", "Sweets"));
     ASSERT_TRUE(untilScene("MainScene")) << dumpScene();
@@ -627,7 +664,10 @@ TEST_F(StartupRoadTest, OneSeedAndOneServerGiveOneRequestLog) {
     for (int run = 0; run < 2; ++run) {
         freshStart();
         ASSERT_FALSE(HasFatalFailure());
-        ASSERT_NO_FATAL_FAILURE(startAndTap());
+        notAgreed();
+        ASSERT_NO_FATAL_FAILURE(startTitle());
+        ASSERT_NO_FATAL_FAILURE(agreeOnTheTitle());
+        tapTitle();
         ASSERT_TRUE(untilScene("RegisterScene")) << dumpScene();
         ASSERT_NO_FATAL_FAILURE(registerPlayer("Hanako", "Sweets"));
         ASSERT_TRUE(untilScene("MainScene")) << dumpScene();
