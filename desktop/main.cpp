@@ -30,7 +30,6 @@
 #include "engine/event/EventDispatcher.h"
 #include "engine/scene/Director.h"
 #include "engine/system/FileUtils.h"
-#include "manager/LocalSaveData.h"
 #include "network/GameConnect.h"
 #include "platform/DesktopJavaBridge.h"
 #include "platform/Services.h"
@@ -276,12 +275,6 @@ int main(int argc, char** argv) {
         base = loopback->baseUrl();
         std::printf("server: the dev world at %s\n", base.c_str());
     }
-
-    // The terms view and the parental gate are not built, and without both agreed to the title never
-    // lets the player log in; the host agrees to them for the player until they exist.
-    std::printf("host: the terms view and the parental gate are not built; taken as agreed to\n");
-    LocalSaveData::getInstance()->saveBooleanData(LOCAL_KEY_LICENSE, true);
-    LocalSaveData::getInstance()->saveBooleanData(LOCAL_KEY_ADULT_APPROVAL, true);
 
     srand48(options.seed);
     if (platform::DesktopJavaBridge* java = platform::services().desktopJava())

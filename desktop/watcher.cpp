@@ -121,8 +121,11 @@ void Watcher::updateScene() {
     if (layer) children.insert(layer->getChildren().begin(), layer->getChildren().end());
     if (layer != mainLayer_) {
         mainLayer_ = layer;
+        children_.clear();
         std::printf("scene %s\n", layer ? typeName(layer).c_str() : typeName(scene).c_str());
-    } else if (layer) {
+    }
+    // A dialog the screen opens as it starts shows as well as one opened later.
+    if (layer) {
         for (const engine::Node* child : layer->getChildren()) {
             if (children_.count(child)) continue;
             const std::string name = typeName(child);
