@@ -4,11 +4,12 @@
 //   qor-desktop [--script FILE] [--server URL] [--writable DIR] [--seed N]
 //
 // The seed (1 unless given) feeds the random numbers and the device's UUID, so that one seed and one
-// server script give one request log.
+// server script give one request log. Without a script it takes commands at a prompt on a terminal,
+// and elsewhere plays assets/scripts/first_start.txt.
 //
-// Commands (script lines or at the prompt): wait SECONDS, until NODE-OR-SCENE [LIMIT], tap NODE, drag NODE DX
-// DY, type NODE TEXT (into the edit box at or below NODE), answer QUESTION BOX (types the sum the question
-// "a+b=?" asks), background, foreground, tree, quit. NODE is a name or a path of names "a/b/c".
+// Commands (script lines or at the prompt): wait SECONDS, until NODE-OR-SCENE [LIMIT], tap NODE,
+// drag NODE DX DY, type NODE TEXT (into the edit box at or below NODE), answer QUESTION BOX (types the
+// sum the question "a+b=?" asks), background, foreground, tree, quit. NODE is a name or a path "a/b/c".
 #include <poll.h>
 #include <unistd.h>
 
@@ -37,7 +38,8 @@
 
 namespace {
 
-constexpr double kUnattendedSeconds = 3.0;
+// Played when nobody is at a terminal to type commands.
+constexpr const char* kFirstStartScript = QOR_SOURCE_DIR "/assets/scripts/first_start.txt";
 constexpr double kUntilLimitSeconds = 20.0;
 
 struct Options {
@@ -291,12 +293,11 @@ int main(int argc, char** argv) {
 
     FrameLoop loop(watcher);
     int status = 0;
-    if (!options.script.empty())
-        status = runScript(options.script, *delegate, loop, watcher);
-    else if (isatty(STDIN_FILENO))
+    if (options.script.empty() && isatty(STDIN_FILENO))
         status = runPrompt(*delegate, loop, watcher);
     else
-        loop.runFor(kUnattendedSeconds);
+        status =
+            runScript(options.script.empty() ? kFirstStartScript : options.script, *delegate, loop, watcher);
     std::printf("host: %s after %llu frames\n", FrameLoop::ended() ? "the director ended" : "done",
                 static_cast<unsigned long long>(engine::Director::getInstance()->getTotalFrames()));
 
