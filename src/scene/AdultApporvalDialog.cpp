@@ -4,7 +4,6 @@
 #include <cstdlib>
 #include <new>
 
-#include "engine/base/Color.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/LayerColor.h"
 #include "engine/studio/LayoutLoader.h"
@@ -15,13 +14,13 @@
 #include "manager/LocalSaveData.h"
 #include "manager/SoundManager.h"
 #include "ui/EditBoxUtil.h"
+#include "ui/ScreenLayer.h"
 #include "ui/WidgetUtil.h"
 
 namespace {
 
 constexpr const char* LAYOUT_FILE = "adultapproval_dialog.csb";
 constexpr const char* INPUT_FIELD = "TextField_input";
-constexpr engine::Color4B CLEAR(0, 0, 0, 0);
 constexpr int ADDEND_LIMIT = 100;
 constexpr int INPUT_WIDTH = 280;
 constexpr int INPUT_HEIGHT = 34;
@@ -49,12 +48,8 @@ AdultApporvalDialog* AdultApporvalDialog::create() {
 bool AdultApporvalDialog::init() {
     if (!engine::Layer::init()) return false;
     const engine::Size visible = engine::Director::getInstance()->getVisibleSize();
-    // The dialog's origin is the screen centre, so the cover starts half a screen down and left.
-    if (auto* cover = engine::LayerColor::create(CLEAR, visible.width, visible.height)) {
-        cover->setAnchorPoint(engine::Vec2::ZERO);
-        cover->setPosition(engine::Vec2(-visible.width / 2, -visible.height / 2));
-        addChild(cover);
-    }
+    // The dialog is centred on the screen, so the cover starts half a screen down and left.
+    if (auto* cover = ScreenLayer::create(0, ScreenLayer::fromScreenCentre())) addChild(cover);
 
     engine::Node* layout = engine::studio::LayoutLoader::createNode(LAYOUT_FILE);
     if (!layout) return false;

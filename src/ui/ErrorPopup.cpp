@@ -12,23 +12,12 @@
 #include "engine/ui/Layout.h"
 #include "engine/ui/Text.h"
 #include "ui/LocalizationUtil.h"
+#include "ui/ScreenLayer.h"
 #include "ui/WidgetUtil.h"
 
 namespace {
 
 constexpr std::uint8_t DIM_OPACITY = 40;
-
-// A layer of the visible size placed so that it covers the screen from the popup's origin, which sits
-// at the screen's centre.
-engine::LayerColor* createScreenLayer(std::uint8_t opacity, const engine::Size& visible) {
-    engine::LayerColor* layer =
-        engine::LayerColor::create(engine::Color4B(0, 0, 0, opacity), visible.width, visible.height);
-    if (!layer) return nullptr;
-    layer->setIgnoreAnchorPointForPosition(false);
-    layer->setAnchorPoint(engine::Vec2::ANCHOR_BOTTOM_LEFT);
-    layer->setPosition(engine::Vec2(-visible.width / 2, -visible.height / 2));
-    return layer;
-}
 
 }  // namespace
 
@@ -47,7 +36,7 @@ bool ErrorPopup::init() {
     engine::Director* director = engine::Director::getInstance();
     const engine::Size visible = director->getVisibleSize();
 
-    engine::LayerColor* dim = createScreenLayer(DIM_OPACITY, visible);
+    engine::LayerColor* dim = ScreenLayer::create(DIM_OPACITY, ScreenLayer::fromScreenCentre());
     if (!dim) return false;
     addChild(dim);
 
@@ -67,7 +56,7 @@ bool ErrorPopup::init() {
     setPosition(engine::Vec2(visible.width / 2, visible.height / 2));
     setAnchorPoint(engine::Vec2::ANCHOR_MIDDLE);
 
-    engine::LayerColor* touchLayer = createScreenLayer(0, visible);
+    engine::LayerColor* touchLayer = ScreenLayer::create(0, ScreenLayer::fromScreenCentre());
     if (!touchLayer) return false;
     auto* tap = engine::EventListenerTouchOneByOne::create();
     tap->setSwallowTouches(true);

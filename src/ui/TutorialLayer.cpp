@@ -10,21 +10,12 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Layout.h"
 #include "ui/QORImage.h"
+#include "ui/ScreenLayer.h"
 #include "ui/WidgetUtil.h"
 
 namespace {
 
 constexpr std::uint8_t BACKDROP_OPACITY = 40;
-
-engine::LayerColor* createScreenLayer(std::uint8_t opacity, const engine::Size& visible) {
-    engine::LayerColor* layer =
-        engine::LayerColor::create(engine::Color4B(0, 0, 0, opacity), visible.width, visible.height);
-    if (!layer) return nullptr;
-    layer->setIgnoreAnchorPointForPosition(false);
-    layer->setAnchorPoint(engine::Vec2::ANCHOR_BOTTOM_LEFT);
-    layer->setPosition(engine::Vec2::ZERO);
-    return layer;
-}
 
 }  // namespace
 
@@ -47,7 +38,7 @@ bool TutorialLayer::init() {
     if (!m_pageView) return false;
     const engine::Size visible = engine::Director::getInstance()->getVisibleSize();
 
-    engine::LayerColor* backdrop = createScreenLayer(BACKDROP_OPACITY, visible);
+    engine::LayerColor* backdrop = ScreenLayer::create(BACKDROP_OPACITY, engine::Vec2::ZERO);
     if (!backdrop) return false;
     addChild(backdrop);
 
@@ -61,7 +52,7 @@ bool TutorialLayer::init() {
         [this](engine::Ref* sender, engine::ui::PageView::EventType type) { pageViewEvent(sender, type); });
     addChild(m_pageView);
 
-    engine::LayerColor* tapLayer = createScreenLayer(0, visible);
+    engine::LayerColor* tapLayer = ScreenLayer::create(0, engine::Vec2::ZERO);
     if (!tapLayer) return false;
     auto* tap = engine::EventListenerTouchOneByOne::create();
     if (!tap) return false;
