@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "GameStateFixture.h"
+#include "MainSceneFixture.h"
 #include "StartupProbe.h"
 #include "data/UserData.h"
 #include "engine/scene/Scene.h"
@@ -19,30 +19,13 @@
 
 namespace {
 
-constexpr int LAYOUT = 1;
+using mainscene::LAYOUT;
 
-class MainSceneTest : public gamestate::ServerFixture {
+class MainSceneTest : public mainscene::MainSceneFixture {
 protected:
     void SetUp() override {
-        ServerFixture::SetUp();
+        MainSceneFixture::SetUp();
         srand48(110);
-        startupprobe::reset();
-        UserData::getInstance()->getShopData()->LAYOUT_ID = LAYOUT;
-    }
-    void TearDown() override {
-        if (layer) layer->release();
-        ServerFixture::TearDown();
-    }
-
-    void enter(int savedRecord = 0, bool finished = false) {
-        LocalSaveData::getInstance()->saveIntegerData(LOCAL_KEY_TUTORIAL_STEP, savedRecord);
-        LocalSaveData::getInstance()->saveBooleanData(LOCAL_KEY_TUTORIAL, finished);
-        engine::Scene* scene = MainScene::createScene();
-        ASSERT_NE(scene, nullptr);
-        layer = dynamic_cast<MainScene*>(scene->getChildren().at(1));
-        ASSERT_NE(layer, nullptr);
-        layer->retain();
-        runScene(scene);
     }
     std::vector<std::string> requests() const {
         std::vector<std::string> out;
@@ -53,8 +36,6 @@ protected:
     static void saveRecord(int record) {
         LocalSaveData::getInstance()->saveIntegerData(LOCAL_KEY_TUTORIAL_STEP, record);
     }
-
-    MainScene* layer = nullptr;
 };
 
 TEST_F(MainSceneTest, EnteringAsksForTheShopFloorAndBuildsTheHomeMapOnItsRectangles) {

@@ -10,7 +10,7 @@
 #include <functional>
 #include <string>
 
-#include "GameStateFixture.h"
+#include "MainSceneFixture.h"
 #include "StartupProbe.h"
 #include "data/UserData.h"
 #include "engine/event/EventDispatcher.h"
@@ -42,31 +42,16 @@ void saveRecord(int record) {
     LocalSaveData::getInstance()->saveIntegerData(LOCAL_KEY_TUTORIAL_STEP, record);
 }
 
-class TutorialOverlayTest : public gamestate::ServerFixture {
+class TutorialOverlayTest : public mainscene::MainSceneFixture {
 protected:
     void SetUp() override {
-        ServerFixture::SetUp();
+        MainSceneFixture::SetUp();
         srand48(111);
-        startupprobe::reset();
-        UserData::getInstance()->getShopData()->LAYOUT_ID = 1;
         engine::FileUtils* files = engine::FileUtils::getInstance();
         files->setSearchPaths({fixtureDir(), files->getDefaultResourceRootPath()});
     }
-    void TearDown() override {
-        if (layer) layer->release();
-        ServerFixture::TearDown();
-    }
 
-    void enter(int record) {
-        saveRecord(record);
-        LocalSaveData::getInstance()->saveBooleanData(LOCAL_KEY_TUTORIAL, false);
-        engine::Scene* scene = MainScene::createScene();
-        ASSERT_NE(scene, nullptr);
-        layer = dynamic_cast<MainScene*>(scene->getChildren().at(1));
-        ASSERT_NE(layer, nullptr);
-        layer->retain();
-        runScene(scene);
-    }
+    void enter(int record) { MainSceneFixture::enter(record, false); }
     // Shows a step against its own record and waits out the overlay's first second.
     void showReady(int step) {
         GameManager::getInstance()->setTutorial(step);
@@ -77,8 +62,6 @@ protected:
     }
     int step() const { return layer->getTutorialStep(); }
     int overlayStep() const { return layer->getStepOverlay() ? layer->getStepOverlay()->getStep() : 0; }
-
-    MainScene* layer = nullptr;
 };
 
 TEST_F(TutorialOverlayTest, EachStepHasItsFileAndOnlySteps1To101AnOverlay) {
