@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <set>
 #include <string>
 
 #include "MainSceneFixture.h"
@@ -20,6 +21,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/system/FileUtils.h"
 #include "engine/ui/PageView.h"
+#include "engine/ui/Widget.h"
 #include "manager/GameManager.h"
 #include "manager/LocalSaveData.h"
 #include "scene/MainScene.h"
@@ -133,8 +135,11 @@ TEST_F(TutorialOverlayTest, AShownStepsRecordAndTheManagersRecordDifferOnlyAtSte
     for (int s = TutorialStepLayer::FIRST_STEP; s <= TutorialStepLayer::LAST_STEP; ++s) {
         if (s == 1 || s == 2 || s == 31) continue;
         const int shown = recordOf([&] { TutorialStepLayer::createWithStep(s)->recordTutorial(); });
+        const bool shownFinished = save->getBooleanData(LOCAL_KEY_TUTORIAL);
         EXPECT_EQ(shown, recordOf([&] { manager->recordTutorial(s); })) << s;
         EXPECT_EQ(shown, TutorialStepLayer::getRecordOfStep(s)) << s;
+        EXPECT_EQ(shownFinished, shown == TutorialStepLayer::FINISHED_RECORD)
+            << s << ": the overlay's own write";
         EXPECT_EQ(save->getBooleanData(LOCAL_KEY_TUTORIAL), shown == TutorialStepLayer::FINISHED_RECORD) << s;
     }
     EXPECT_EQ(recordOf([] { TutorialStepLayer::createWithStep(5)->recordTutorial(44); }), 13)
@@ -166,6 +171,28 @@ TEST_F(TutorialOverlayTest, ATapInTheOverlaysFirstSecondDoesNotMoveTheStepOnAndN
     tick(1.1);
     tap(AWAY_FROM_THE_PANEL);
     EXPECT_EQ(step(), 4) << "step 4 waits for something other than a tap";
+}
+
+// Every step against its own record: a tap away from any panel, then the end of a touch on the panel.
+// Steps 39, 87 and 88 do more than move on and have their own test.
+TEST_F(TutorialOverlayTest, OnlyTheListedStepsMoveOnByATapAndThePanelAlsoMovesStep31) {
+    enter(1);
+    const std::set<int> tapSteps = {3, 5, 9, 14, 17, 21, 40, 42, 44, 45, 49, 53, 63, 66, 67, 86};
+    for (int s = TutorialStepLayer::FIRST_STEP; s <= TutorialStepLayer::LAST_STEP; ++s) {
+        if (s == 39 || s == 87 || s == 88) continue;
+        for (const bool onPanel : {false, true}) {
+            saveRecord(MainScene::getRecordOfStep(s));
+            ASSERT_NO_FATAL_FAILURE(showReady(s)) << s;
+            if (onPanel)
+                layer->getStepOverlay()->onTouchPanel(nullptr, engine::ui::Widget::TouchEventType::ENDED);
+            else
+                tap(AWAY_FROM_THE_PANEL);
+            const bool moves = tapSteps.count(s) > 0 || (onPanel && s == 31);
+            EXPECT_EQ(step(), moves ? s + 1 : s)
+                << "step " << s << (onPanel ? " on the panel" : " elsewhere");
+            EXPECT_EQ(overlayStep(), step()) << s;
+        }
+    }
 }
 
 TEST_F(TutorialOverlayTest, Step31MovesOnOnlyAtTheEndOfATouchOnItsPanel) {
