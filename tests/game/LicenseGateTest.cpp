@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "GameStateFixture.h"
+#include "StartupRoad.h"
 #include "engine/ui/EditBox.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/WebView.h"
@@ -27,6 +28,8 @@ namespace {
 constexpr const char* WORLD_UUID = "0f8fad5b-d9cb-469f-a165-70867728950e";  // assets/devworld/player.json
 constexpr const char* LEGAL_PATH = "/Glaston/data/html/game/legal.html";
 const engine::Vec2 SCREEN_CENTRE(320, 568);
+
+using startuproad::type;
 
 using RandState = std::array<unsigned short, 3>;
 
@@ -103,13 +106,6 @@ protected:
     std::string question() const {
         auto* text = dynamic_cast<engine::ui::Text*>(find("Text_issue"));
         return text ? text->getString() : "";
-    }
-
-    static void type(engine::ui::EditBox* box, const std::string& text) {
-        ASSERT_NE(box, nullptr);
-        box->beginEditing();
-        box->typeText(text);
-        box->endEditing(true);
     }
 
     // A second of frames after a tap: a login it started would have reached the server.
