@@ -51,24 +51,26 @@ bool AdultApporvalDialog::init() {
     // The dialog is centred on the screen, so the cover starts half a screen down and left.
     if (auto* cover = ScreenLayer::create(0, ScreenLayer::fromScreenCentre())) addChild(cover);
 
-    engine::Node* layout = engine::studio::LayoutLoader::createNode(LAYOUT_FILE);
-    if (!layout) return false;
-    using engine::ui::Widget;
-    m_okButton = dynamic_cast<Widget*>(WidgetUtil::seekNodeByName(layout, "Button_ok"));
-    auto* cancel = dynamic_cast<Widget*>(WidgetUtil::seekNodeByName(layout, "Button_cancel"));
-    m_issueText = dynamic_cast<engine::ui::Text*>(WidgetUtil::seekNodeByName(layout, "Text_issue"));
-    layout->setContentSize(visible);
-    engine::ui::Helper::doLayout(layout);
-    WidgetUtil::setSpriteTextureAliasTexParameters(layout);
-    addChild(layout);
-    if (m_okButton)
-        m_okButton->addTouchEventListener(
-            [this](engine::Ref* sender, Widget::TouchEventType type) { buttonOkEvent(sender, type); });
-    if (cancel)
-        cancel->addTouchEventListener(
-            [this](engine::Ref* sender, Widget::TouchEventType type) { buttonCancelEvent(sender, type); });
+    // Without its layout the gate still stands: no answer can be given, so the game is not played.
+    if (engine::Node* layout = engine::studio::LayoutLoader::createNode(LAYOUT_FILE)) {
+        using engine::ui::Widget;
+        m_okButton = dynamic_cast<Widget*>(WidgetUtil::seekNodeByName(layout, "Button_ok"));
+        auto* cancel = dynamic_cast<Widget*>(WidgetUtil::seekNodeByName(layout, "Button_cancel"));
+        m_issueText = dynamic_cast<engine::ui::Text*>(WidgetUtil::seekNodeByName(layout, "Text_issue"));
+        layout->setContentSize(visible);
+        engine::ui::Helper::doLayout(layout);
+        WidgetUtil::setSpriteTextureAliasTexParameters(layout);
+        addChild(layout);
+        if (m_okButton)
+            m_okButton->addTouchEventListener(
+                [this](engine::Ref* sender, Widget::TouchEventType type) { buttonOkEvent(sender, type); });
+        if (cancel)
+            cancel->addTouchEventListener([this](engine::Ref* sender, Widget::TouchEventType type) {
+                buttonCancelEvent(sender, type);
+            });
 
-    replaceInput(layout);
+        replaceInput(layout);
+    }
 
     setAnchorPoint(engine::Vec2(0.5f, 0.5f));
     setPosition(engine::Vec2(visible.width / 2, visible.height / 2));

@@ -29,18 +29,22 @@ LicenseView* LicenseView::create() {
 
 bool LicenseView::init() {
     if (!engine::Layer::init()) return false;
+    // Without its layout the view stays empty, and still stands between the player and the game.
     m_root = engine::studio::LayoutLoader::createNode(LAYOUT_FILE);
-    if (!m_root) return true;  // an empty view
-    m_panel = WidgetUtil::seekNodeByName(m_root, "Panel_view");
-    auto* button = dynamic_cast<engine::ui::Widget*>(WidgetUtil::seekNodeByName(m_root, "Button_license"));
-    m_root->setContentSize(engine::Director::getInstance()->getVisibleSize());
-    engine::ui::Helper::doLayout(m_root);
-    WidgetUtil::setSpriteTextureAliasTexParameters(m_root);
-    addChild(m_root);
-    if (button)
-        button->addTouchEventListener([this](engine::Ref* sender, engine::ui::Widget::TouchEventType type) {
-            buttonLicenseEvent(sender, type);
-        });
+    if (m_root) {
+        m_panel = WidgetUtil::seekNodeByName(m_root, "Panel_view");
+        auto* button =
+            dynamic_cast<engine::ui::Widget*>(WidgetUtil::seekNodeByName(m_root, "Button_license"));
+        m_root->setContentSize(engine::Director::getInstance()->getVisibleSize());
+        engine::ui::Helper::doLayout(m_root);
+        WidgetUtil::setSpriteTextureAliasTexParameters(m_root);
+        addChild(m_root);
+        if (button)
+            button->addTouchEventListener(
+                [this](engine::Ref* sender, engine::ui::Widget::TouchEventType type) {
+                    buttonLicenseEvent(sender, type);
+                });
+    }
     WidgetUtil::setSwallowTouches(this);
     return true;
 }

@@ -310,4 +310,31 @@ TEST_F(LicenseGateTest, WithoutTheInputFieldNoAnswerIsRight) {
     EXPECT_FALSE(store()->getBooleanData(LOCAL_KEY_ADULT_APPROVAL));
 }
 
+TEST_F(LicenseGateTest, AViewOrGateWhoseLayoutWillNotLoadStillKeepsThePlayerFromTheGame) {
+    const struct {
+        const char* file;
+        bool license;
+    } cases[] = {{"license_layer.csb", false}, {"adultapproval_dialog.csb", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        // A downloaded pack's broken copy comes before the built-in file.
+        engine::FileUtils* files = engine::FileUtils::getInstance();
+        const std::string pack = tempDir() + "/broken/";
+        files->createDirectory(pack);
+        std::ofstream(pack + c.file, std::ios::binary) << "{\"format\": \"qor-layout\", ";
+        std::vector<std::string> paths = files->getSearchPaths();
+        paths.insert(paths.begin(), pack);
+        files->setSearchPaths(paths);
+
+        agree(c.license, false);
+        ASSERT_NE(startTitle(), nullptr);
+        EXPECT_TRUE(c.license ? gate() != nullptr : licenseView() != nullptr) << dumpScene();
+        tap(SCREEN_CENTRE);
+        expectNoLogin(c.file);
+
+        paths.erase(paths.begin());
+        files->setSearchPaths(paths);
+    }
+}
+
 }  // namespace
