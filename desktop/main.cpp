@@ -7,9 +7,11 @@
 // server script give one request log. Without a script it takes commands at a prompt on a terminal,
 // and elsewhere plays assets/scripts/first_start.txt.
 //
-// Commands (script lines or at the prompt): wait SECONDS, until NODE-OR-SCENE [LIMIT], tap NODE,
-// drag NODE DX DY, type NODE TEXT (into the edit box at or below NODE), answer QUESTION BOX (types the
-// sum the question "a+b=?" asks), background, foreground, tree, quit. NODE is a name or a path "a/b/c".
+// Commands (script lines or at the prompt):
+//   wait SECONDS, until NODE-OR-SCENE [LIMIT] (a node shown and, for a widget, enabled), tap NODE,
+//   drag NODE DX DY, type NODE TEXT (into the edit box at or below NODE), answer QUESTION BOX (types the
+//   sum the question "a+b=?" asks), background, foreground, tree, quit.
+// NODE is a name or a path "a/b/c".
 #include <poll.h>
 #include <unistd.h>
 
@@ -131,7 +133,7 @@ Step runCommand(const std::string& line, AppDelegate& delegate, FrameLoop& loop,
         // Only in a settled scene: during a transition the screen coming in does not take touches yet.
         const auto there = [&name] {
             const std::string scene = desktop::sceneName();
-            return !scene.empty() && (scene == name || desktop::findInScene(name));
+            return !scene.empty() && (scene == name || desktop::isReady(desktop::findInScene(name)));
         };
         const engine::Micros end = engine::Clock::micros() + engine::secondsToMicros(float(limit));
         while (!there() && !FrameLoop::ended() && engine::Clock::micros() < end)

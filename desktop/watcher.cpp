@@ -178,6 +178,12 @@ std::string sceneName() {
     return layer ? typeName(layer) : "";
 }
 
+bool isReady(const engine::Node* node) {
+    if (!node || !node->isVisible()) return false;
+    const auto* widget = dynamic_cast<const engine::ui::Widget*>(node);
+    return !widget || widget->isEnabled();
+}
+
 engine::ui::EditBox* editBoxAt(engine::Node* node) {
     if (!node) return nullptr;
     if (auto* box = dynamic_cast<engine::ui::EditBox*>(node)) return box;

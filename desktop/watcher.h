@@ -47,6 +47,8 @@ engine::Node* findInScene(const std::string& pathOrName);
 std::string dumpScene();
 // The type of the settled scene's screen ("TitleScene"); empty during a transition.
 std::string sceneName();
+// Shown, and enabled when it is a widget: what a player could tap.
+bool isReady(const engine::Node* node);
 // The node itself when it is an edit box, else the first edit box below it.
 engine::ui::EditBox* editBoxAt(engine::Node* node);
 // What a text or label node shows; empty for other nodes.
