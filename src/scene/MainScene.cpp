@@ -195,9 +195,12 @@ bool MainScene::isBackTutorial() {
     return m_tutorialStep >= 89 && m_tutorialStep <= LAST_STEP;
 }
 
-void MainScene::showStep(int step) {
+void MainScene::showStep(int step, bool record) {
     TutorialStepLayer* next = TutorialStepLayer::createWithStep(step);
-    if (next) addChild(next);
+    if (next) {
+        addChild(next);
+        if (record) next->recordTutorial();
+    }
     // The new overlay goes up before the old one comes down, so no frame is left uncovered.
     if (m_overlay) m_overlay->removeFromParent();
     m_overlay = next;
@@ -206,15 +209,7 @@ void MainScene::showStep(int step) {
 void MainScene::setTutorial(int step) {
     if (!m_tutorialActive || !checkTutorialRecord(step)) return;
     m_tutorialStep = step;
-    TutorialStepLayer* old = m_overlay;
-    m_overlay = nullptr;
-    TutorialStepLayer* next = TutorialStepLayer::createWithStep(step);
-    if (next) {
-        addChild(next);
-        next->recordTutorial();
-    }
-    if (old) old->removeFromParent();
-    m_overlay = next;
+    showStep(step, true);
 }
 
 void MainScene::checkNextTutorial() {
@@ -225,7 +220,8 @@ void MainScene::checkNextTutorial() {
         m_tutorialActive = false;
         return;
     }
-    showStep(m_tutorialStep);
+    // Only a jump is tested against the saved record; moving on writes none.
+    showStep(m_tutorialStep, false);
 }
 
 void MainScene::stopTutorial() {

@@ -77,7 +77,7 @@ public:
 
 private:
     void onReply(engine::EventCustom* event);
-    void showStep(int step);
+    void showStep(int step, bool record);
     void fadeTick(int no);
 
     HomeLayer* m_home = nullptr;
