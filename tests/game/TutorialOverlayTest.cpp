@@ -207,7 +207,7 @@ TEST_F(TutorialOverlayTest, Step31MovesOnOnlyAtTheEndOfATouchOnItsPanel) {
     EXPECT_EQ(step(), 31) << "a press alone does not move it on";
     release(centre);
     EXPECT_EQ(step(), 32);
-    EXPECT_EQ(savedRecord(), 8) << "step 32's overlay saved its record";
+    EXPECT_EQ(overlayStep(), 32) << "step 32's overlay replaced step 31's";
 }
 
 TEST_F(TutorialOverlayTest, Step39SavesStep40sRecordFirstAndStep87FinishesTheTutorial) {
