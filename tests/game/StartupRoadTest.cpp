@@ -385,6 +385,19 @@ protected:
         tap(find("Button_go"));
     }
 
+    // A run ended on the title's popup: its tap gives a fresh title, whose tap goes the returning
+    // player's whole road to the main scene.
+    void expectTheNextTitleGoesTheWholeRoad() {
+        tap(startuproad::errorPopup(mainLayer()));
+        frames(2);
+        ASSERT_EQ(trail, (Road{"SplashScene", "TitleScene", "TitleScene"})) << "its tap gives a fresh title";
+        server->clearLog();
+        tapTitle();
+        ASSERT_TRUE(untilScene("MainScene")) << dumpScene();
+        untilLogged(returningRoad());
+        EXPECT_EQ(requests(), returningRoad()) << lines(requests());
+    }
+
     std::unique_ptr<AppDelegate> delegate;
     Road trail;
     engine::Node* watched = nullptr;
@@ -462,16 +475,8 @@ TEST_F(StartupRoadTest, MaintenanceOrAnAppUpdateAtTheProbeEndsInItsPopup) {
         EXPECT_EQ(requests(), login(WORLD_UUID, false)) << "the road ends at the probe" << lines(requests());
         EXPECT_EQ(trail, (Road{"SplashScene", "TitleScene"})) << "no manifest check and no next scene";
         if (c.tapGivesATitle) {
-            tap(startuproad::errorPopup(mainLayer()));
-            frames(2);
-            ASSERT_EQ(trail, (Road{"SplashScene", "TitleScene", "TitleScene"}))
-                << "its tap gives a fresh title";
             // The maintenance is over: its flag went with the old title, and the next tap goes on.
-            server->clearLog();
-            tapTitle();
-            ASSERT_TRUE(untilScene("MainScene")) << dumpScene();
-            untilLogged(returningRoad());
-            EXPECT_EQ(requests(), returningRoad()) << lines(requests());
+            ASSERT_NO_FATAL_FAILURE(expectTheNextTitleGoesTheWholeRoad());
         }
     }
 }
@@ -585,15 +590,8 @@ TEST_F(StartupRoadTest, ALostTransferOrAnUndecodableLoginEndsOnTheTitleWhoseNext
         EXPECT_EQ(requests(), c.sent) << lines(requests());
         EXPECT_EQ(trail, (Road{"SplashScene", "TitleScene"}));
 
-        tap(startuproad::errorPopup(mainLayer()));
-        frames(2);
-        ASSERT_EQ(trail, (Road{"SplashScene", "TitleScene", "TitleScene"})) << "its tap gives a fresh title";
-        server->clearLog();
-        tapTitle();
-        ASSERT_TRUE(untilScene("MainScene")) << dumpScene();
         // The load never got as far as the ice check before, so this one is the process's first.
-        untilLogged(returningRoad());
-        EXPECT_EQ(requests(), returningRoad()) << lines(requests());
+        ASSERT_NO_FATAL_FAILURE(expectTheNextTitleGoesTheWholeRoad());
     }
 }
 

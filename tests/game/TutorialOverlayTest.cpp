@@ -44,6 +44,13 @@ void saveRecord(int record) {
     LocalSaveData::getInstance()->saveIntegerData(LOCAL_KEY_TUTORIAL_STEP, record);
 }
 
+// Makes `screen` claim every touch that reaches it, as a screen under an overlay would, and count it.
+void countTouches(engine::Node* screen, int& count) {
+    auto* listener = engine::EventListenerTouchOneByOne::create();
+    listener->onTouchBegan = [&count](engine::Touch*, engine::Event*) { return ++count, true; };
+    screen->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, screen);
+}
+
 class TutorialOverlayTest : public mainscene::MainSceneFixture {
 protected:
     void SetUp() override {
@@ -54,6 +61,14 @@ protected:
     }
 
     void enter(int record) { MainSceneFixture::enter(record, false); }
+    // A screen under the overlays that counts the touches reaching it in `below`.
+    void addScreenBelow() {
+        engine::Layer* screen = engine::Layer::create();
+        countTouches(screen, below);
+        layer->addChild(screen, -1);
+    }
+
+    int below = 0;
     // Shows a step against its own record and waits out the overlay's first second.
     void showReady(int step) {
         GameManager::getInstance()->setTutorial(step);
@@ -148,12 +163,7 @@ TEST_F(TutorialOverlayTest, AShownStepsRecordAndTheManagersRecordDifferOnlyAtSte
 
 TEST_F(TutorialOverlayTest, ATapInTheOverlaysFirstSecondDoesNotMoveTheStepOnAndNoTapIsSwallowed) {
     enter(1);
-    int below = 0;
-    engine::Layer* screen = engine::Layer::create();
-    auto* listener = engine::EventListenerTouchOneByOne::create();
-    listener->onTouchBegan = [&below](engine::Touch*, engine::Event*) { return ++below, true; };
-    screen->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, screen);
-    layer->addChild(screen, -1);
+    addScreenBelow();
 
     GameManager::getInstance()->setTutorial(3);
     ASSERT_EQ(overlayStep(), 3);
@@ -279,12 +289,7 @@ TEST_F(TutorialOverlayTest, AFirstStartShowsTheBuiltInStepOneWhosePanelLetsTapsT
     EXPECT_EQ(overlayStep(), 1);
     engine::Node* panel = qor::test::findNode(layer->getStepOverlay(), TutorialStepLayer::TOUCH_PANEL);
     ASSERT_NE(panel, nullptr);
-    int below = 0;
-    engine::Layer* screen = engine::Layer::create();
-    auto* listener = engine::EventListenerTouchOneByOne::create();
-    listener->onTouchBegan = [&below](engine::Touch*, engine::Event*) { return ++below, true; };
-    screen->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, screen);
-    layer->addChild(screen, -1);
+    addScreenBelow();
     tick(1.05);
     tap(panel);
     EXPECT_EQ(below, 1) << "the home under the welcome stays usable";
@@ -306,11 +311,7 @@ protected:
         }
         engine::FileUtils* files = engine::FileUtils::getInstance();
         files->setSearchPaths({tempDir() + "/pictures/", files->getDefaultResourceRootPath()});
-        below = 0;
-        engine::Layer* screen = runWithMainLayer();
-        auto* listener = engine::EventListenerTouchOneByOne::create();
-        listener->onTouchBegan = [this](engine::Touch*, engine::Event*) { return ++below, true; };
-        screen->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, screen);
+        countTouches(runWithMainLayer(), below);
     }
     void TearDown() override {
         if (book) book->release();
