@@ -30,4 +30,4 @@ qor_setup() {
     DEBIAN_FRONTEND=noninteractive apt-get install -y -q "${missing[@]}"
 }
 
-qor_jobs() { nproc 2>/dev/null || echo 4; }
+qor_jobs() { echo "${QOR_JOBS:-$(nproc 2>/dev/null || echo 4)}"; }
