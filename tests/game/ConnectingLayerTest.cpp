@@ -6,7 +6,6 @@
 #include <string>
 #include <vector>
 
-#include "GameStateFixture.h"
 #include "engine/base/Data.h"
 #include "engine/event/EventDispatcher.h"
 #include "engine/event/EventListenerCustom.h"
@@ -14,6 +13,7 @@
 #include "engine/scene/LayerColor.h"
 #include "network/ReceiveData.h"
 #include "network/ServerAPI.h"
+#include "tests/game/support/GameStateFixture.h"
 #include "ui/ActivityIndicator.h"
 #include "ui/ConnectingLayer.h"
 #include "ui/DownloadingLayer.h"

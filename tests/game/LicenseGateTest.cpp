@@ -11,8 +11,6 @@
 #include <string>
 #include <vector>
 
-#include "GameStateFixture.h"
-#include "StartupRoad.h"
 #include "engine/ui/EditBox.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/WebView.h"
@@ -22,6 +20,8 @@
 #include "scene/AdultApporvalDialog.h"
 #include "scene/LicenseView.h"
 #include "scene/TitleScene.h"
+#include "tests/game/support/GameStateFixture.h"
+#include "tests/game/support/StartupRoad.h"
 
 namespace {
 

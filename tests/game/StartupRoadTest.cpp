@@ -15,9 +15,6 @@
 #include <string>
 #include <vector>
 
-#include "AssetPacks.h"
-#include "GameStateFixture.h"
-#include "StartupRoad.h"
 #include "app/AppDelegate.h"
 #include "engine/assets/AssetsManager.h"
 #include "engine/network/HttpClient.h"
@@ -38,6 +35,9 @@
 #include "scene/SplashScene.h"
 #include "scene/TitleScene.h"
 #include "scene/UpdateScene.h"
+#include "tests/game/support/AssetPacks.h"
+#include "tests/game/support/GameStateFixture.h"
+#include "tests/game/support/StartupRoad.h"
 
 namespace {
 

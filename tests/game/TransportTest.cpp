@@ -10,8 +10,6 @@
 #include <thread>
 #include <vector>
 
-#include "ErrorPopupProbe.h"
-#include "LoopbackWorld.h"
 #include "devserver/GameServer.h"
 #include "devserver/LoopbackServer.h"
 #include "engine/event/EventDispatcher.h"
@@ -26,6 +24,8 @@
 #include "network/ServerAPI.h"
 #include "network/ServerAPIRequest.h"
 #include "network/ServerConnect.h"
+#include "tests/game/support/ErrorPopupProbe.h"
+#include "tests/game/support/LoopbackWorld.h"
 #include "tests/support/EngineFixture.h"
 #include "ui/ErrorPopup.h"
 

@@ -9,7 +9,6 @@
 #include <string>
 #include <thread>
 
-#include "LoopbackWorld.h"
 #include "data/UserAgeData.h"
 #include "devserver/GameServer.h"
 #include "devserver/LoopbackServer.h"
@@ -20,6 +19,7 @@
 #include "network/GameConnect.h"
 #include "network/ReceiveData.h"
 #include "network/ServerAPI.h"
+#include "tests/game/support/LoopbackWorld.h"
 #include "tests/support/EngineFixture.h"
 
 namespace {
