@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <memory>
 #include <new>
 #include <string>
 
@@ -272,9 +273,8 @@ void TitleScene::requestLoginTime() {
 }
 
 void TitleScene::onPhpCompleted(engine::EventCustom* event) {
-    auto** slot = static_cast<ReceiveData**>(event->getUserData());
-    if (!slot || !*slot) return;
-    ReceiveData* reply = *slot;
+    const std::unique_ptr<ReceiveData> reply = takeReply(event);
+    if (!reply) return;
     GameManager* manager = GameManager::getInstance();
     switch (reply->getPhpId()) {
         case API_USER_MAKE:
@@ -307,8 +307,6 @@ void TitleScene::onPhpCompleted(engine::EventCustom* event) {
             }
             break;
     }
-    delete reply;
-    *slot = nullptr;
 }
 
 void TitleScene::stopIndicator() {

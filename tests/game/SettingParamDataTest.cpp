@@ -180,9 +180,7 @@ protected:
         if (HasFatalFailure()) return;
         engine::Director::getInstance()->getEventDispatcher()->addCustomEventListener(
             EVENT_PHP_COMPLETED, [this](engine::EventCustom* event) {
-                auto** slot = static_cast<ReceiveData**>(event->getUserData());
-                delete *slot;
-                *slot = nullptr;
+                takeReply(event);
                 ++replies;
             });
     }

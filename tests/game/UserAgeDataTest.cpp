@@ -63,11 +63,10 @@ protected:
         // As the ticket shop's callback does: the age reply is loaded by its taker.
         engine::Director::getInstance()->getEventDispatcher()->addCustomEventListener(
             EVENT_PHP_COMPLETED, [this](engine::EventCustom* event) {
-                auto** slot = static_cast<ReceiveData**>(event->getUserData());
-                if ((*slot)->getPhpId() == API_SELECT_AGE_DATA) UserAgeData::getInstance()->setAgeData(*slot);
+                const std::unique_ptr<ReceiveData> reply = takeReply(event);
+                if (reply->getPhpId() == API_SELECT_AGE_DATA)
+                    UserAgeData::getInstance()->setAgeData(reply.get());
                 ++replies;
-                delete *slot;
-                *slot = nullptr;
             });
     }
 
