@@ -69,8 +69,6 @@ constexpr engine::Color4B REPAIR_SHADE(0, 0, 0, 40);
 constexpr float REPAIR_DELAY_SECONDS = 1.0f;
 constexpr int SE_OK = 3;
 constexpr int SE_CANCEL = SE_BUTTON_B;
-constexpr const char* VERSION_MANIFEST = "version.manifest";
-constexpr const char* BACKUP_SUFFIX = ".bak";
 
 void removeFrameSheets() {
     engine::SpriteFrameCache* cache = engine::SpriteFrameCache::getInstance();
@@ -143,8 +141,8 @@ bool TitleScene::init() {
     }
 
     addChild(layout);
-    auto* version =
-        engine::ui::Text::create(std::string(VERSION_PREFIX) + CLIENT_VERSION, "", VERSION_FONT_SIZE);
+    auto* version = engine::ui::Text::create(std::string(VERSION_PREFIX) + ServerAPIRequest::CLIENT_VERSION,
+                                             "", VERSION_FONT_SIZE);
     if (version) {
         version->setAnchorPoint(engine::Vec2(0, 1));
         version->setPosition(engine::Vec2(VERSION_MARGIN, visible.height - VERSION_MARGIN));
@@ -320,8 +318,7 @@ void TitleScene::removeReplyListeners() {
 
 void TitleScene::checkResourceUpdate() {
     if (m_assetsManager) return;
-    const std::string storage = engine::FileUtils::getInstance()->getWritablePath() + STORAGE_FOLDER;
-    m_assetsManager = engine::AssetsManager::create(LOCAL_MANIFEST, storage);
+    m_assetsManager = engine::AssetsManager::create(AssetStorage::LOCAL_MANIFEST, AssetStorage::getPath());
     if (!m_assetsManager) {
         showCheckError();
         return;
@@ -376,12 +373,7 @@ void TitleScene::showCheckError() {
 }
 
 void TitleScene::restoreManifestFile() {
-    engine::FileUtils* files = engine::FileUtils::getInstance();
-    const std::string storage = files->getWritablePath() + STORAGE_FOLDER;
-    for (const char* name : {VERSION_MANIFEST, LOCAL_MANIFEST}) {
-        const std::string kept = storage + name + BACKUP_SUFFIX;
-        if (files->isFileExist(kept)) files->renameFile(kept, storage + name);
-    }
+    AssetStorage::restoreManifests();
 }
 
 CheckDataRepairDialog* CheckDataRepairDialog::create() {
