@@ -27,6 +27,8 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Layout.h"
 #include "engine/ui/Text.h"
+#include "home/AdultApporvalDialog.h"
+#include "home/LicenseView.h"
 #include "manager/ADGConnectionForAndroid.h"
 #include "manager/AndroidIAPBridge.h"
 #include "manager/GameManager.h"
@@ -39,8 +41,6 @@
 #include "network/ServerAPIRequest.h"
 #include "network/WebPage.h"
 #include "platform/BuildSettings.h"
-#include "scene/AdultApporvalDialog.h"
-#include "scene/LicenseView.h"
 #include "ui/ActivityIndicator.h"
 #include "ui/WidgetUtil.h"
 
