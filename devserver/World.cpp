@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <ctime>
 
+#include "devserver/KeyLists.h"
+
 namespace devserver {
 namespace {
 

@@ -15,23 +15,10 @@
 #include <utility>
 #include <vector>
 
-#include "devserver/ApiIds.h"
-#include "devserver/KeyLists.h"
 #include "devserver/Player.h"
 #include "devserver/Record.h"
 
 namespace devserver {
-
-// The tables of a layout file: each under the id of the read that answers it, in the key list that read
-// answers with.
-struct LayoutTable {
-    int api;
-    int list;
-};
-constexpr LayoutTable kLayoutTables[] = {{api::kGetShopRect, kShopRectList},
-                                         {api::kGetShopDeco, kShopDecoList},
-                                         {api::kGetShopRoot, kShopRootList},
-                                         {api::kDecoMasterSelect, kDecoMasterList}};
 
 struct Gacha {
     int draws = 1;
@@ -63,7 +50,7 @@ public:
     const Rows* catalogue(int api) const;
     int catalogueList(int api) const;
     Rows& catalogueRows(int api);
-    // The rows of layout layoutId for the read api (one of kLayoutTables); nothing when the file has none.
+    // The rows of layout layoutId for the read api; nothing when the file has none.
     const Rows* layout(int layoutId, int api) const;
     const Gacha* gacha(int id) const;
     // The part ids a starting avatar wears; nothing for an avatar without an outfit.

@@ -12,10 +12,19 @@
 #include <fstream>
 #include <iterator>
 
+#include "devserver/ApiIds.h"
+#include "devserver/KeyLists.h"
+#include "devserver/requests/RequestTable.h"
+
 namespace devserver {
 namespace {
 
 namespace fs = std::filesystem;
+
+// The reads a layout file holds tables for: each table stands under its read's id and follows the key
+// list that read answers with.
+constexpr int kLayoutReads[] = {api::kGetShopRect, api::kGetShopDeco, api::kGetShopRoot,
+                                api::kDecoMasterSelect};
 
 bool readFile(const fs::path& path, std::string& out) {
     std::ifstream in(path, std::ios::binary);
@@ -247,10 +256,10 @@ bool World::load(const std::string& folder, std::string& error) {
         const std::string where = entry.path().string();
         if (!readJson(entry.path(), doc, error)) return false;
         auto& layout = layouts_[std::atoi(entry.path().stem().string().c_str())];
-        for (const LayoutTable& table : kLayoutTables) {
-            const std::string key = std::to_string(table.api);
+        for (const int api : kLayoutReads) {
+            const std::string key = std::to_string(api);
             if (doc.IsObject() && doc.HasMember(key.c_str()) &&
-                !toRows(doc[key.c_str()], table.list, {}, where + " " + key, layout[table.api], error))
+                !toRows(doc[key.c_str()], findRoute(api)->list, {}, where + " " + key, layout[api], error))
                 return false;
         }
     }

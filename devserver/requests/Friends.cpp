@@ -5,7 +5,7 @@ namespace devserver::requests {
 namespace {
 
 // STATUS of a relation as one side sees it.
-enum Relation : int { kRelationNone, kRelationFriends, kRelationRequested, kRelationWaiting };
+enum Relation : int { kRelationNone = 0, kRelationFriends = 1, kRelationRequested = 2, kRelationWaiting = 3 };
 
 constexpr std::size_t kMaxSearchResults = 10;
 

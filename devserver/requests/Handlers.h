@@ -1,6 +1,8 @@
 #pragma once
 // The request handlers of each family, defined in the file of the family's name. Handlers that serve
 // many families (readPart, noRows, recordOnly) are in Request.h.
+#include "devserver/ApiIds.h"
+#include "devserver/KeyLists.h"
 #include "devserver/requests/Request.h"
 
 namespace devserver::requests {

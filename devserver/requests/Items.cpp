@@ -1,4 +1,6 @@
 #include <algorithm>
+#include <string>
+#include <vector>
 
 #include "devserver/World.h"
 #include "devserver/requests/Handlers.h"

@@ -14,7 +14,8 @@ struct Route {
         Open,    // needs no player: the catalogues, and the logins by UUID
         Read,    // answers for the player the user id names
         Write,   // changes that player; acknowledged without its handler when writes are not applied
-        Result,  // changes that player and replies with what it did: the handler applies only when told
+        Result,  // changes that player and replies with what it did: the handler runs either way and
+                 // changes nothing when writes are not applied
     };
 
     int api;
