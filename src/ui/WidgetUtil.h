@@ -39,6 +39,11 @@ public:
     static engine::Node* seekNodeByName(engine::Node* node, const std::string& name);
     static engine::Node* seekNodeByTag(engine::Node* node, int tag);
     static engine::Node* seekNodeByNameTag(engine::Node* node, const std::string& name, int tag);
+    // The node of that name when it is a T, else null.
+    template <class T>
+    static T* seekWidget(engine::Node* node, const std::string& name) {
+        return dynamic_cast<T*>(seekNodeByName(node, name));
+    }
     static engine::Sprite* seekFirstSprite(engine::Node* node);
     // Among widget descendants only; the widget itself is not tested.
     static engine::ui::Widget* getChildByNameRecursion(engine::ui::Widget* widget, const std::string& name);
