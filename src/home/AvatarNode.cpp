@@ -13,6 +13,7 @@
 #include "engine/studio/ActionTimeline.h"
 #include "engine/studio/LayoutLoader.h"
 #include "engine/ui/Text.h"
+#include "home/CharacterNode.h"
 #include "home/HomeLayer.h"
 #include "manager/GameManager.h"
 #include "ui/ItemHelper.h"
@@ -177,6 +178,7 @@ void AvatarNode::sellIce(int slot) {
     finishSale();
     m_salePending = true;
     m_saleSlot = slot;
+    setSaleBuyer(m_home ? m_home->getBuyCharacterNode() : nullptr);
     engine::studio::ActionTimeline* timeline = getDirTimeline(m_dir);
     if (!timeline || !timeline->IsAnimationInfoExists(getAnimationName(CHARA_ANIM_SELL)) ||
         !timeline->IsAnimationInfoExists(getAnimationName(CHARA_ANIM_CASHIER))) {
@@ -196,10 +198,28 @@ void AvatarNode::sellIce(int slot) {
     });
 }
 
+AvatarNode::~AvatarNode() {
+    setSaleBuyer(nullptr);
+}
+
+void AvatarNode::setSaleBuyer(CharacterNode* buyer) {
+    if (buyer) buyer->retain();
+    if (m_saleBuyer) m_saleBuyer->release();
+    m_saleBuyer = buyer;
+}
+
 void AvatarNode::finishSale() {
     if (!m_salePending) return;
     m_salePending = false;
-    if (!GameManager::getInstance()->isBackupRID()) sellIceProcess(m_saleSlot);
+    if (!GameManager::getInstance()->isBackupRID() && m_home) {
+        // The sale is priced by the customer it was made to, even when the next one has already stepped
+        // up; one who has left the floor since pays the plain price.
+        CharacterNode* current = m_home->getBuyCharacterNode();
+        m_home->setBuyCharacterNode(m_saleBuyer && m_saleBuyer->getParent() ? m_saleBuyer : nullptr);
+        sellIceProcess(m_saleSlot);
+        m_home->setBuyCharacterNode(current);
+    }
+    setSaleBuyer(nullptr);
 }
 
 void AvatarNode::sellIceProcess(int slot) {

@@ -9,6 +9,8 @@
 #include "data/UserIceDataParam.h"
 #include "home/CharacterBaseNode.h"
 
+class CharacterNode;
+
 class AvatarNode : public CharacterBaseNode {
 public:
     static constexpr const char* LAYOUT_FILE = "avatar.csb";
@@ -38,8 +40,8 @@ public:
     const _USER_AVATAR_DATA_PARAM& getAvatarData() const { return m_avatar; }
     void showShadow(bool show);
 
-    // "sell", then "cashier", then the sale of the slot and "wait". A sale still showing when the next
-    // begins is booked first, so that every portion sold is booked once.
+    // "sell", then "cashier", then the sale of the slot to the home's buying customer and "wait". A sale
+    // still showing when the next begins is booked first, so that every portion sold is booked once.
     void sellIce(int slot);
     // Hands the sale of the player's showcase slot to the home screen.
     void sellIceProcess(int slot);
@@ -53,8 +55,10 @@ public:
     void runCharactorAction(int) {}
 
     void update(float) override {}
+    ~AvatarNode() override;
 
 private:
+    void setSaleBuyer(CharacterNode* buyer);
     bool initWithFile(const std::string& file);
     void finishSale();
 
@@ -62,4 +66,6 @@ private:
     engine::Node* m_particleHolder = nullptr;
     bool m_salePending = false;
     int m_saleSlot = -1;
+    // The customer the pending sale is made to; held until the sale is booked.
+    CharacterNode* m_saleBuyer = nullptr;
 };

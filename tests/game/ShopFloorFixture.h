@@ -260,6 +260,7 @@ protected:
         map = std::make_unique<MapData>(MapData::TEXTURE_SET_HOME);
         ASSERT_EQ(map->parseMapData(mapText), 1) << "the floor's map should be read";
         tickMap = map.get();
+        customersMade = 0;
         floor = engine::Node::create();
         floor->setContentSize(engine::Size(MapData::DRAW_AREA_SIZE, MapData::DRAW_AREA_SIZE));
         home->addChild(floor);
@@ -277,6 +278,7 @@ protected:
 
     // The floor view's tick: mode 2 while the showcase in use holds no ice.
     void customerTick() {
+        if (beforeTick) beforeTick();
         const int mode = CharacterManager::getShowcase()->getTotalIceNumber() > 0
                              ? CharacterManager::MODE_CUSTOMER
                              : CharacterManager::MODE_PASSER_BY;
@@ -289,6 +291,7 @@ protected:
 
     // The floor goes, and the manager and map with it.
     void closeFloor() {
+        beforeTick = nullptr;
         arrivals.clear();
         if (floor) floor->removeFromParent();
         floor = nullptr;
@@ -329,6 +332,8 @@ protected:
     engine::Layer* tickLayer = nullptr;
     int customersMade = 0;
     bool keepArrivals = true;
+    // Called at each tick before the manager is asked.
+    std::function<void()> beforeTick;
     // Every customer the tick made, kept after it has left.
     engine::Vector<CharacterNode*> arrivals;
 };
