@@ -34,14 +34,9 @@ constexpr int PART_PREFIX_DIVISOR = 10000;
 constexpr int PART_FOLDER_STEP = 10;
 constexpr float SOLD_ICE_HEIGHT = 180;
 
-struct PartNode {
-    const char* node;
-    const char* suffix;
-};
-
 struct SlotParts {
     bool sheet;  // hair, tops and bottoms come as a sprite sheet, the others as single pictures
-    std::vector<PartNode> nodes;
+    std::vector<CharacterBaseNode::PartPicture> nodes;
 };
 
 // By slot 1-7; the first suffix names a single picture.
@@ -148,7 +143,7 @@ void AvatarNode::changeSkin(int slot, int id) {
 
     for (engine::Node* root : m_dirNodes) {
         if (!root) continue;
-        for (const PartNode& part : parts.nodes)
+        for (const CharacterBaseNode::PartPicture& part : parts.nodes)
             setPartFrame(root, part.node, partFile(id, part.suffix) + ".png");
         if (slot == SLOT_ACCESSORY) {
             if (second && root == m_dirNodes[DIR_FRONT_LEFT])

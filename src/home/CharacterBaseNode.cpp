@@ -72,16 +72,29 @@ CharacterBaseNode::~CharacterBaseNode() {
         setDirAnimation(dir, nullptr, nullptr);
 }
 
+namespace {
+
+// The drawings' timelines run on nodes below the figure, which the engine's pause leaves running.
+void setSubtreePaused(engine::Node* node, bool paused) {
+    for (engine::Node* child : node->getChildren()) {
+        if (paused)
+            child->pause();
+        else
+            child->resume();
+        setSubtreePaused(child, paused);
+    }
+}
+
+}  // namespace
+
 void CharacterBaseNode::pause() {
     engine::Node::pause();
-    for (engine::Node* node : distinctDirNodes())
-        node->pause();
+    setSubtreePaused(this, true);
 }
 
 void CharacterBaseNode::resume() {
     engine::Node::resume();
-    for (engine::Node* node : distinctDirNodes())
-        node->resume();
+    setSubtreePaused(this, false);
 }
 
 void CharacterBaseNode::setPartFrame(engine::Node* root, const char* name, const std::string& frameName) {

@@ -34,6 +34,12 @@ enum CHARA_ANIM {
 
 class CharacterBaseNode : public engine::Node {
 public:
+    // A sprite of a drawing, and the suffix of the picture's name it shows.
+    struct PartPicture {
+        const char* node;
+        const char* suffix;
+    };
+
     // Facings 1-4 (a step of (+1, 0), (0, +1), (0, -1), (-1, 0)).
     static constexpr int DIR_FRONT_RIGHT = 1;
     static constexpr int DIR_FRONT_LEFT = 2;

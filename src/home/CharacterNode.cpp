@@ -42,12 +42,7 @@ constexpr float SOLD_ICE_HEIGHT = 128;
 constexpr int SOLD_ICE_PRIORITY = 100;
 constexpr float STEP_REACHED = 0.5f;
 
-struct SkinPart {
-    const char* node;
-    const char* suffix;
-};
-
-constexpr SkinPart FRONT_PARTS[] = {
+constexpr CharacterBaseNode::PartPicture FRONT_PARTS[] = {
     {"1000_hair_d2", "_f_hair_b2"}, {"1000_hair_d", "_f_hair_b"}, {"1000_arm_d", "_f_arm_b"},
     {"1000_hand_d", "_f_hand_b"},   {"1000_foot_b", "_f_foot_b"}, {"1000_leg_d", "_f_leg_b"},
     {"1000_foot", "_f_foot"},       {"1000_leg", "_f_leg"},       {"1000_body2", "_f_body2"},
@@ -56,7 +51,7 @@ constexpr SkinPart FRONT_PARTS[] = {
     {"1000_hand", "_f_hand"},       {"1000_hair", "_f_hair"},     {"1000_hand_2", "_f_hand"},
 };
 
-constexpr SkinPart BACK_PARTS[] = {
+constexpr CharacterBaseNode::PartPicture BACK_PARTS[] = {
     {"1000_b_hand_b", "_b_hand_b"}, {"1000_b_arm_b", "_b_arm_b"}, {"1000_b_foot_b", "_b_foot_b"},
     {"1000_b_leg_b", "_b_leg_b"},   {"1000_b_ice", "_b_ice"},     {"1000_b_head", "_b_head"},
     {"1000_b_foot", "_b_foot"},     {"1000_b_leg", "_b_leg"},     {"1000_b_body", "_b_body"},
@@ -133,12 +128,12 @@ void CharacterNode::changeSkin(int id) {
         if (dir == DIR_FRONT_RIGHT || dir == DIR_FRONT_LEFT) {
             frames->addSpriteFramesWithFile(format("%04d/%04d_Plist.plist", id, id),
                                             format("%04d/%04d_Plist.png", id, id));
-            for (const SkinPart& part : FRONT_PARTS)
+            for (const PartPicture& part : FRONT_PARTS)
                 setPartFrame(root, part.node, format("%04d/%04d%s.png", id, id, part.suffix));
         } else {
             frames->addSpriteFramesWithFile(format("%04d_b/%04d_b_Plist.plist", id, id),
                                             format("%04d_b/%04d_b_Plist.png", id, id));
-            for (const SkinPart& part : BACK_PARTS)
+            for (const PartPicture& part : BACK_PARTS)
                 setPartFrame(root, part.node, format("%04d_b/%04d%s.png", id, id, part.suffix));
         }
     }

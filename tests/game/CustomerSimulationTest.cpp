@@ -17,6 +17,7 @@
 #include "engine/sprite/Sprite.h"
 #include "engine/sprite/SpriteFrame.h"
 #include "engine/sprite/SpriteFrameCache.h"
+#include "engine/studio/ActionTimeline.h"
 #include "home/SpecialCharacterNode.h"
 #include "manager/GameManager.h"
 
@@ -434,6 +435,29 @@ TEST_F(CustomerSimulationTest, TheTutorialSendsCustomersPastUntilItsCustomerStep
         if (c.popupOpen) home->subTopLayer();
         manager->removeAllCustomer();
     }
+}
+
+TEST_F(CustomerSimulationTest, APausedFloorStandsStillAndGoesOnWhereItStopped) {
+    stock({{0, 501, 9, 100, 1, PLAIN_FLAVOR}});
+    openFloor();
+    ASSERT_TRUE(awaitCustomers(1, 15));
+    floor->unschedule("customer tick");
+    CharacterNode* customer = lastArrival();
+    tick(2.5);  // mid-step
+    manager->avatarSellIce(0);
+    const Vec2 at = customer->getPosition();
+    const int frame = customer->getDirTimeline(customer->getDir())->getCurrentFrame();
+    manager->pause();
+    tick(5);
+    EXPECT_EQ(customer->getPosition(), at) << "a paused customer does not walk on";
+    EXPECT_EQ(customer->getDirTimeline(customer->getDir())->getCurrentFrame(), frame)
+        << "nor does its animation";
+    EXPECT_TRUE(mascot->isSelling()) << "the paused mascot's sale waits";
+    EXPECT_EQ(portions(), 9);
+    manager->resume();
+    tick(2);
+    EXPECT_NE(customer->getPosition(), at) << "resumed, it walks on";
+    EXPECT_EQ(portions(), 8) << "and the mascot finishes its sale";
 }
 
 TEST_F(CustomerSimulationTest, NoCustomerComesWhileTheMapIsMissing) {
