@@ -1,9 +1,9 @@
 #include "home/AvatarNode.h"
 
-#include <cstdio>
 #include <new>
 #include <vector>
 
+#include "data/PlayerRequest.h"
 #include "data/UserCleaningData.h"
 #include "data/UserIceData.h"
 #include "engine/base/BlendFunc.h"
@@ -68,9 +68,7 @@ const SlotParts& slotParts(int slot) {
 }
 
 std::string partFile(int id, const char* suffix) {
-    char name[64];
-    std::snprintf(name, sizeof name, "%06d/%06d%s", id / PART_FOLDER_STEP * PART_FOLDER_STEP, id, suffix);
-    return name;
+    return formatValue("%06d/%06d%s", id / PART_FOLDER_STEP * PART_FOLDER_STEP, id, suffix);
 }
 
 // A single picture as a frame of its own name, read again each time the part is put on.

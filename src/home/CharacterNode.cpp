@@ -1,13 +1,13 @@
 #include "home/CharacterNode.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <cstdlib>
 #include <new>
 #include <vector>
 
 #include "data/IceRecipeTypeData.h"
 #include "data/LevelUPEXPMasterData.h"
+#include "data/PlayerRequest.h"
 #include "data/SettingParamData.h"
 #include "data/UserData.h"
 #include "data/UserIceDataBase.h"
@@ -59,14 +59,8 @@ constexpr CharacterBaseNode::PartPicture BACK_PARTS[] = {
     {"1000_b_neck", "_b_neck"},     {"1000_b_hairb", "_b_hairb"}, {"1000_b_hair", "_b_hair"},
 };
 
-std::string format(const char* pattern, int a, int b, const char* text = "") {
-    char buffer[96];
-    std::snprintf(buffer, sizeof buffer, pattern, a, b, text);
-    return buffer;
-}
-
 std::string iceFrame(int type) {
-    return format("00_common/00_common_ice%d.png", type, 0);
+    return formatValue("00_common/00_common_ice%d.png", type);
 }
 
 int flavorPositions(const UserIceDataBase* showcase) {
@@ -126,15 +120,15 @@ void CharacterNode::changeSkin(int id) {
         engine::Node* root = m_dirNodes[dir];
         if (!root) continue;
         if (dir == DIR_FRONT_RIGHT || dir == DIR_FRONT_LEFT) {
-            frames->addSpriteFramesWithFile(format("%04d/%04d_Plist.plist", id, id),
-                                            format("%04d/%04d_Plist.png", id, id));
+            frames->addSpriteFramesWithFile(formatValue("%04d/%04d_Plist.plist", id, id),
+                                            formatValue("%04d/%04d_Plist.png", id, id));
             for (const PartPicture& part : FRONT_PARTS)
-                setPartFrame(root, part.node, format("%04d/%04d%s.png", id, id, part.suffix));
+                setPartFrame(root, part.node, formatValue("%04d/%04d%s.png", id, id, part.suffix));
         } else {
-            frames->addSpriteFramesWithFile(format("%04d_b/%04d_b_Plist.plist", id, id),
-                                            format("%04d_b/%04d_b_Plist.png", id, id));
+            frames->addSpriteFramesWithFile(formatValue("%04d_b/%04d_b_Plist.plist", id, id),
+                                            formatValue("%04d_b/%04d_b_Plist.png", id, id));
             for (const PartPicture& part : BACK_PARTS)
-                setPartFrame(root, part.node, format("%04d_b/%04d%s.png", id, id, part.suffix));
+                setPartFrame(root, part.node, formatValue("%04d_b/%04d%s.png", id, id, part.suffix));
         }
     }
 }

@@ -14,8 +14,9 @@ constexpr long long PERCENT = 100;
 }  // namespace
 
 void HomeLayer::setSellAnimation(engine::Node* node, const engine::Vec2& position, int slot) {
+    // Without its node nothing would be booked, so nothing is taken either.
     _USER_ICE_DATA_PARAM* ice = UserIceData::getInstance()->getDataFromSlot(slot);
-    if (!ice || ice->NUM <= 0) return;
+    if (!node || !ice || ice->NUM <= 0) return;
     --ice->NUM;
     setSellAnimation(node, position, slot, ice->PRICE, ice->EXP);
 }

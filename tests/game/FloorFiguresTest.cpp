@@ -373,6 +373,13 @@ TEST_F(FloorFiguresTest, TheMascotBooksEachSaleOnceAtTheEndOfItsAnimations) {
     EXPECT_EQ(portions(), 2) << "and the next at its own end";
     EXPECT_EQ(UserSalesData::getInstance()->getSales(), 360);
 
+    UserIceData::getInstance()->getDataFromSlot(0)->NUM = 0;
+    manager->avatarSellIce(0);
+    tick(3);
+    EXPECT_EQ(portions(), 0) << "a slot already sold out is not sold below zero";
+    EXPECT_EQ(UserSalesData::getInstance()->getSales(), 360) << "nor booked";
+    UserIceData::getInstance()->getDataFromSlot(0)->NUM = 2;
+
     GameManager::getInstance()->setBackupRID(loopbackworld::WORLD_PLAYER);
     manager->avatarSellIce(0);
     tick(3);
