@@ -31,6 +31,7 @@ public:
     static constexpr int CUSTOMERS_BUYING_MAX = 2;
 
     CharacterManager() = default;
+    // Its customers leave the floor with it.
     ~CharacterManager();
     CharacterManager(const CharacterManager&) = delete;
     CharacterManager& operator=(const CharacterManager&) = delete;
@@ -91,7 +92,7 @@ public:
     void resume();
 
 private:
-    // Listed customers on the chair (but leaving) or walking to it.
+    // Listed customers sitting on the chair (not those leaving it) or walking to it.
     int countChairTakers(const engine::Vec2& chair) const;
 
     MapData* m_map = nullptr;
