@@ -8,7 +8,6 @@
 #include <string>
 #include <vector>
 
-#include "ShopFloorFixture.h"
 #include "data/UserCleaningData.h"
 #include "data/UserSalesData.h"
 #include "engine/base/AutoreleasePool.h"
@@ -20,6 +19,7 @@
 #include "engine/studio/ActionTimeline.h"
 #include "home/SpecialCharacterNode.h"
 #include "manager/GameManager.h"
+#include "tests/game/support/ShopFloorFixture.h"
 
 namespace {
 

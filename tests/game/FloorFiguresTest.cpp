@@ -6,7 +6,6 @@
 #include <utility>
 #include <vector>
 
-#include "ShopFloorFixture.h"
 #include "data/UserSalesData.h"
 #include "engine/sprite/Sprite.h"
 #include "engine/sprite/SpriteFrame.h"
@@ -14,6 +13,7 @@
 #include "engine/studio/ActionTimeline.h"
 #include "home/SpecialCharacterNode.h"
 #include "manager/GameManager.h"
+#include "tests/game/support/ShopFloorFixture.h"
 #include "ui/WidgetUtil.h"
 
 namespace {

@@ -13,7 +13,6 @@
 #include <string>
 #include <vector>
 
-#include "PlayerTablesFixture.h"
 #include "data/DecoMasterData.h"
 #include "data/IceRecipeTypeData.h"
 #include "data/NPCMasterData.h"
@@ -35,6 +34,7 @@
 #include "manager/LocalSaveData.h"
 #include "network/ServerAPI.h"
 #include "scene/MainSceneTutorial.h"
+#include "tests/game/support/PlayerTablesFixture.h"
 #include "ui/ItemHelper.h"
 
 namespace shopfloor {
