@@ -26,6 +26,7 @@
 #include <thread>
 
 #include "app/AppDelegate.h"
+#include "desktop/Win32IAP.h"
 #include "devserver/GameServer.h"
 #include "devserver/LoopbackServer.h"
 #include "engine/assets/AssetsManager.h"
@@ -285,6 +286,8 @@ int main(int argc, char** argv) {
         java->seedUuids(static_cast<std::uint64_t>(options.seed));
     std::printf("host: seed %ld\n", options.seed);
 
+    // No store on the desktop: billing answers with canned data.
+    Win32IAP::install();
     desktop::Watcher watcher(server.get());
     std::unique_ptr<AppDelegate> delegate(appInitEntry());
     delegate->applicationDidFinishLaunching();
