@@ -34,9 +34,9 @@ AndroidIAP::Product readProduct(const rapidjson::Value& object) {
             textMember(object, "description"), textMember(object, "productId")};
 }
 
-// False when the text is not JSON.
+// False when the text is not JSON. Iterative, so that deep nesting cannot exhaust the stack.
 bool parse(rapidjson::Document& document, const std::string& json) {
-    document.Parse(json.c_str(), json.size());
+    document.Parse<rapidjson::kParseIterativeFlag>(json.c_str(), json.size());
     return !document.HasParseError();
 }
 

@@ -238,6 +238,28 @@ TEST_F(StoreBillingTest, EveryAnswerIsTakenAndAnnouncedEvenUnasked) {
     EXPECT_EQ(iap()->getConsumed()->productId, PACK_10);
 }
 
+TEST_F(StoreBillingTest, DeeplyNestedAnswersAreParsedWithoutExhaustingTheStack) {
+    listen();
+    constexpr std::size_t DEPTH = 1000000;
+    const std::string open(DEPTH, '['), close(DEPTH, ']');
+    struct Case {
+        const char* name;
+        std::string json;
+        int result;
+    };
+    const Case cases[] = {
+        {"nesting that never closes", open, AndroidIAP::RESULT_PARSE_ERROR},
+        {"nesting that closes", "{\"skus\":" + open + close + ",\"purchases\":[]}", AndroidIAP::RESULT_OK},
+    };
+    for (const Case& c : cases) {
+        results.clear();
+        EXPECT_EQ(iap()->onQueryInventory(AndroidIAP::RESULT_OK, c.json), c.result) << c.name;
+        EXPECT_EQ(iap()->getPurchaseCount(), 0) << c.name;
+    }
+    ASSERT_EQ(iap()->getProducts().size(), 1u) << "the one element of \"skus\" is one (empty) product";
+    EXPECT_EQ(iap()->getProducts()[0].productId, "");
+}
+
 TEST_F(StoreBillingTest, PendingCountPicksThePurchaseToCheck) {
     store()->setUnconsumed({{"A", PACK_10, "inapp", 0, "ta", "sa"},
                             {"B", PACK_50, "inapp", 0, "tb", "sb"},
