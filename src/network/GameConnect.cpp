@@ -1,7 +1,10 @@
 #include "network/GameConnect.h"
 
+#include <algorithm>
+#include <cassert>
 #include <cstdio>
 #include <cstdlib>
+#include <iterator>
 
 #include "engine/event/EventDispatcher.h"
 #include "engine/network/HttpClient.h"
@@ -22,6 +25,23 @@ std::string& serverBase() {
     static std::string base = platform::settings::kServerUrl;
     return base;
 }
+
+#ifndef NDEBUG
+// The card's reads of the visited player's shop. Every other request made during a visit is the
+// player's own and must not be written to, or read for, the visited player.
+constexpr int VISITED_ID_READS[] = {API_GET_SLOT_ADD, API_GET_ICE_DATA, API_GET_ICE_FLAVOR_DATA,
+                                    API_GET_ICE_TOPPING_DATA};
+
+bool carriesVisitedId(const char* body) {
+    const GameManager* manager = GameManager::getInstance();
+    if (!manager->isBackupRID() || manager->getRID() == manager->getBackupRID()) return false;
+    int userId = 0;
+    int phpId = 0;
+    if (std::sscanf(body, "user_id=%d&php_id=%d", &userId, &phpId) != 2) return false;
+    return ~userId == manager->getRID() && std::find(std::begin(VISITED_ID_READS), std::end(VISITED_ID_READS),
+                                                     ~phpId) == std::end(VISITED_ID_READS);
+}
+#endif
 
 }  // namespace
 
@@ -51,6 +71,7 @@ void GameConnect::initServerConnect() {
 void GameConnect::send(const std::string& url, const char* body) {
     // Nothing is sent without a body, so nothing may wait for it.
     if (!body) return;
+    assert(!carriesVisitedId(body) && "during a friend visit only the card's reads carry the visited id");
     if (!m_connect) initServerConnect();
     m_connect->send(url, body);
     ++m_pendingCount;
