@@ -266,8 +266,12 @@ long long ReceiveData::parseParam(const rapidjson::Value& object, int listNo, Re
             record.intsUsed = static_cast<unsigned char>(intCursor);
         }
         // The reply's sum is only tested against zero and no byte counts negative, so once it is
-        // positive the remaining bytes cannot change the outcome.
-        if (sum == 0) sum = ServerAPIRequest::sumParam(bytes, static_cast<unsigned>(length));
+        // positive the remaining bytes cannot change the outcome. A value counts as the text it is,
+        // up to its first NUL.
+        if (sum == 0) {
+            const auto* nul = static_cast<const unsigned char*>(std::memchr(bytes, 0, std::size_t(length)));
+            sum = ServerAPIRequest::sumParam(bytes, static_cast<unsigned>(nul ? nul - bytes : length));
+        }
         std::free(bytes);
     }
     return sum;

@@ -202,6 +202,14 @@ TEST_F(ReplyDecodingTest, NameCheckIsRoutedOnlyWhenValuesWereDecoded) {
         {"check 0 clears it", reply(3360, 45, "[{\"CHECK\":\"" + b64("0") + "\"}]"), true, false},
         {"empty values are not loaded", reply(3360, 45, "[{\"CHECK\":\"\"}]"), true, true},
         {"no records are not loaded", reply(3360, 45, "[]"), true, true},
+        {"a value's sum stops at its first NUL",
+         reply(3360, 45,
+               "[{\"CHECK\":\"" +
+                   b64(std::string("\0"
+                                   "7",
+                                   2)) +
+                   "\"}]"),
+         true, true},
         {"unknown list is never routed", reply(3360, 0, "[{\"CHECK\":\"" + b64("0") + "\"}]"), true, true},
         {"list past 88 is never routed", reply(3360, 89, "[{\"CHECK\":\"" + b64("0") + "\"}]"), true, true},
         {"another id changes no flag", reply(2030, 45, "[{\"CHECK\":\"" + b64("1") + "\"}]"), false, false},
