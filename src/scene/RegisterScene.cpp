@@ -122,7 +122,7 @@ void RegisterScene::bindPage(int page, engine::Node* layout) {
         auto* button = dynamic_cast<Widget*>(WidgetUtil::seekNodeByName(layout, name));
         if (!button) return static_cast<Widget*>(nullptr);
         button->addTouchEventListener([this, handler, se](engine::Ref* sender, Widget::TouchEventType type) {
-            if (!WidgetUtil::onTouchParticleEffect(sender, type, WidgetUtil::TOUCH_PARTICLE_FILE, true))
+            if (!WidgetUtil::onTouchParticleEffect(sender, type, WidgetUtil::TOUCH_PARTICLE_FILE, false))
                 return;
             SoundManager::PlaySE(se, false);
             (this->*handler)(sender);
@@ -359,9 +359,6 @@ void RegisterScene::buttonGoEvent(engine::Ref*) {
 }
 
 void RegisterScene::update(float) {
-    // The press effect enables its button when its shrink-back ends, which can come after a refused
-    // name has emptied the inputs.
-    if (m_page == 1 && !namesReady()) setOkEnabled(1, false);
     switch (m_progress) {
         case 1:
             if ((m_indicator = ActivityIndicator::createIndicator())) {

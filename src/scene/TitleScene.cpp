@@ -205,7 +205,7 @@ void TitleScene::addDataRepairButton(engine::Node* layout) {
     button->addTouchEventListener([this](engine::Ref* sender, engine::ui::Widget::TouchEventType type) {
         // A repair during a login would start a second login and delete files under the running check.
         if (m_busy) return;
-        if (!WidgetUtil::onTouchParticleEffect(sender, type, WidgetUtil::TOUCH_PARTICLE_FILE, true)) return;
+        if (!WidgetUtil::onTouchParticleEffect(sender, type, WidgetUtil::TOUCH_PARTICLE_FILE, false)) return;
         SoundManager::PlaySE(SE_OK, false);
         if (CheckDataRepairDialog* dialog = CheckDataRepairDialog::create()) addChild(dialog);
     });
@@ -425,7 +425,7 @@ bool CheckDataRepairDialog::init() {
 }
 
 void CheckDataRepairDialog::buttonOkEvent(engine::Ref* sender, engine::ui::Widget::TouchEventType type) {
-    if (!WidgetUtil::onTouchParticleEffect(sender, type, WidgetUtil::TOUCH_PARTICLE_FILE, true)) return;
+    if (!WidgetUtil::onTouchParticleEffect(sender, type, WidgetUtil::TOUCH_PARTICLE_FILE, false)) return;
     if (m_okButton) m_okButton->setEnabled(false);
     if (m_cancelButton) m_cancelButton->setEnabled(false);
     SoundManager::PlaySE(SE_OK, false);
