@@ -88,6 +88,7 @@ RegisterScene* RegisterScene::create() {
 
 bool RegisterScene::init() {
     if (!engine::Layer::init()) return false;
+    engine::studio::ReaderRegistry::registerType(READER_NAME, &RegisterLayerNodeReader::getInstance);
     m_pages = engine::LayerMultiplex::create();
     if (!m_pages) return false;
     addChild(m_pages);

@@ -13,6 +13,7 @@
 #include "StartupRoad.h"
 #include "data/UserData.h"
 #include "engine/scene/Scene.h"
+#include "engine/studio/LayoutLoader.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Widget.h"
 #include "manager/LocalSaveData.h"
@@ -115,6 +116,18 @@ TEST_F(RegisterSceneTest, TheWholeRoadEndsInTheMainScene) {
     EXPECT_TRUE(manager()->isRegistered());
     EXPECT_EQ(LocalSaveData::getInstance()->getIntegerData(LOCAL_KEY_TUTORIAL_VERSION), 2);
     EXPECT_EQ(sceneprobe::created(), std::vector<std::string>{"MainScene"});
+}
+
+TEST_F(RegisterSceneTest, EveryPageIsBuiltByTheRegisteredReader) {
+    EXPECT_EQ(engine::studio::ReaderRegistry::readerFor(RegisterScene::READER_NAME),
+              RegisterLayerNodeReader::getInstance())
+        << "the scene should register its reader before it loads the pages";
+    for (int page = 0; page < RegisterScene::PAGE_COUNT; ++page) {
+        layer->changeStatus(page);
+        EXPECT_NE(dynamic_cast<RegisterLayerNode*>(find("Layer")), nullptr)
+            << "page " << page << "'s root should be made by the reader:\n"
+            << dumpScene();
+    }
 }
 
 TEST_F(RegisterSceneTest, ARefusedOrFailedCheckEmptiesBothInputsAndTheNextOkChecksBothAgain) {
