@@ -8,6 +8,7 @@
 
 #include "data/DataManager.h"
 #include "engine/base/Base64.h"
+#include "engine/label/TextMetrics.h"
 #include "manager/GameManager.h"
 #include "network/ReceiveKeyLists.h"
 #include "network/RecordPool.h"
@@ -166,9 +167,11 @@ bool decodeValue(const rapidjson::Value* member, unsigned char** bytes, int* len
     return *length >= 0 && *bytes;
 }
 
-// Returns the number of bytes copied.
+// Returns the number of bytes copied; a long text is cut between characters.
 int copyText(char* slot, const unsigned char* bytes, int length) {
-    const int count = length < RECEIVE_TEXT_SIZE - 1 ? length : RECEIVE_TEXT_SIZE - 1;
+    const int count = static_cast<int>(engine::cutLength(
+        std::string_view(reinterpret_cast<const char*>(bytes), static_cast<std::size_t>(length)),
+        RECEIVE_TEXT_SIZE - 1));
     std::memcpy(slot, bytes, static_cast<std::size_t>(count));
     slot[count] = '\0';
     return count;

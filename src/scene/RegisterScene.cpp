@@ -11,6 +11,7 @@
 #include "engine/event/EventDispatcher.h"
 #include "engine/event/EventListenerCustom.h"
 #include "engine/event/EventListenerTouch.h"
+#include "engine/label/TextMetrics.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/LayerMultiplex.h"
 #include "engine/scene/Scene.h"
@@ -40,7 +41,6 @@ constexpr int AVATAR_COUNT = 5;
 constexpr int EDIT_WIDTH = 240;
 constexpr int EDIT_HEIGHT = 34;
 constexpr int NAME_MAX_CHARS = 8;
-constexpr std::size_t CHECK_TEXT_MAX = 2047;
 constexpr int ITEM_KINDS[] = {2, 3, 4, 7, 8, 9};
 constexpr int TUTORIAL_VERSION = 2;
 constexpr const char* PLISTS[] = {"00_common.plist", "01_register.plist", "01_register_2.plist"};
@@ -264,7 +264,10 @@ void RegisterScene::sendCheckName(char* name) {
 void RegisterScene::OKWordProcess() {
     if (m_page != 1) return;
     auto accept = [this](engine::ui::EditBox* box, char(&name)[NAME_SIZE], const char* textName) {
-        std::snprintf(name, sizeof(name), "%s", box ? box->getText().c_str() : "");
+        const std::string text = box ? box->getText() : std::string();
+        const std::size_t length = engine::cutLength(text, sizeof(name) - 1);
+        std::memcpy(name, text.data(), length);
+        name[length] = '\0';
         if (auto* text = dynamic_cast<engine::ui::Text*>(WidgetUtil::seekNodeByName(pageNode(2), textName)))
             text->setString(name);
     };
@@ -310,9 +313,12 @@ void RegisterScene::buttonOkEvent(engine::Ref* sender) {
         nextStatus();
     } else if (m_page == 1) {
         m_nameStep = 0;
+        // What is checked is what will be shown and saved: the input cut to a name's bytes, between
+        // characters.
         for (engine::ui::EditBox* box : {m_ownerEdit, m_shopEdit}) {
             std::string text = box ? box->getText() : std::string();
-            if (text.size() > CHECK_TEXT_MAX) text.resize(CHECK_TEXT_MAX);
+            text.resize(engine::cutLength(text, NAME_SIZE - 1));
+            if (box && box->getText() != text) box->setText(text);
             sendCheckName(text.data());
         }
     } else if (m_page == 2 && m_progress == 0) {

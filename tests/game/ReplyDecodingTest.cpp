@@ -107,6 +107,10 @@ TEST_F(ReplyDecodingTest, TextsAreCutToTheSlotAndKeepTheirBytes) {
 
     auto japanese = decode(reply(3030, 26, "{\"NAME\":\"" + b64("\xE3\x81\x82") + "\"}"));
     EXPECT_STREQ(japanese->getParam(0)->text[0], "\xE3\x81\x82") << "UTF-8 bytes pass through unchanged";
+    const std::string split = std::string(RECEIVE_TEXT_SIZE - 2, 'x') + "\xE3\x81\x82";
+    auto cut = decode(reply(3030, 26, "{\"NAME\":\"" + b64(split) + "\"}"));
+    EXPECT_EQ(std::string(cut->getParam(0)->text[0]), split.substr(0, RECEIVE_TEXT_SIZE - 2))
+        << "a character that does not fit whole is left out, not cut in half";
 }
 
 TEST_F(ReplyDecodingTest, HeaderNumbersCountOnlyAs32BitIntegers) {
