@@ -98,7 +98,9 @@ void GameConnect::onReceive(std::string& reply) {
     if (reply.empty()) return;
 
     auto* data = new ReceiveData();
-    if (!data->parseData(reply.data(), reply.size())) {
+    // A reply without an API id ("{}", "[]") is one that no step waits for: it fails like one that
+    // does not decode, or the road would stop without a word.
+    if (!data->parseData(reply.data(), reply.size()) || data->getPhpId() == 0) {
         GameManager* manager = GameManager::getInstance();
         if (manager->isMaintain()) {
             manager->showMaintain();

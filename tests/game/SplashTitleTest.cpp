@@ -192,27 +192,50 @@ TEST_F(SplashTitleTest, ProbeErrorsStopAtTheirPopup) {
     }
 }
 
-TEST_F(SplashTitleTest, UndecodableLoginEndsTheRoadAndTheTapGivesAFreshTitle) {
-    useUuid(WORLD_UUID);
-    publishVersion(LOCAL_VERSION);
-    devserver::Script script;
-    script.body = "<html>proxy error</html>";
-    server->script(API_LOGIN, script);
-    TitleScene* first = startTitle();
-    ASSERT_NE(first, nullptr);
-    tapTitle();
-    ASSERT_TRUE(runUntil([&] { return !popupTitle().empty(); })) << dumpScene();
-    settle();
-    EXPECT_EQ(popupTitle(), CONNECT_ERROR_TITLE) << "the transport's connection-error popup stays up";
-    EXPECT_EQ(server->apis(), std::vector<int>{API_LOGIN}) << "no server time and no probe after it";
-    EXPECT_TRUE(sceneprobe::created().empty()) << "no manifest check";
+TEST_F(SplashTitleTest, ALoginReplyWithoutAnApiIdEndsTheRoadAndTheTapGivesAFreshTitle) {
+    struct Case {
+        const char* what;
+        const char* body;
+    };
+    // Each reaches the title as API id 0, which no step of the road waits for.
+    const Case cases[] = {
+        {"not JSON", "<html>proxy error</html>"},
+        {"an empty object", "{}"},
+        {"an array", "[]"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        server->clearLog();
+        sceneprobe::reset();
+        GameManager::purge();
+        GameManager::setSceneFactory(SCENE_TITLE, &TitleScene::createScene);
+        useUuid(WORLD_UUID);
+        publishVersion(LOCAL_VERSION);
+        devserver::Script script;
+        script.body = c.body;
+        server->script(API_LOGIN, script);
+        TitleScene* first = startTitle();
+        ASSERT_NE(first, nullptr);
+        tapTitle();
+        ASSERT_TRUE(runUntil([&] { return !popupTitle().empty(); }))
+            << "the player would be left on a title that no tap moves\n"
+            << dumpScene();
+        settle();
+        EXPECT_EQ(popupTitle(), CONNECT_ERROR_TITLE) << "the transport's connection-error popup stays up";
+        int popups = 0;
+        for (engine::Node* child : title()->getChildren())
+            popups += dynamic_cast<ErrorPopup*>(child) != nullptr;
+        EXPECT_EQ(popups, 1) << "one popup for one reply";
+        EXPECT_EQ(server->apis(), std::vector<int>{API_LOGIN}) << "no server time and no probe after it";
+        EXPECT_TRUE(sceneprobe::created().empty()) << "no manifest check";
 
-    tapTitle();
-    tickFrames(2);
-    TitleScene* fresh = title();
-    ASSERT_NE(fresh, nullptr) << dumpScene();
-    EXPECT_NE(fresh, first) << "the popup's tap should make a new title";
-    EXPECT_FALSE(fresh->isBusy()) << "and the new one should wait for a tap";
+        tapTitle();
+        tickFrames(2);
+        TitleScene* fresh = title();
+        ASSERT_NE(fresh, nullptr) << dumpScene();
+        EXPECT_NE(fresh, first) << "the popup's tap should make a new title";
+        EXPECT_FALSE(fresh->isBusy()) << "and the new one should wait for a tap";
+    }
 }
 
 TEST_F(SplashTitleTest, ManifestCheckChoosesTheNextScene) {
