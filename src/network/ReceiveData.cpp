@@ -13,6 +13,7 @@
 #include "network/ReceiveKeyLists.h"
 #include "network/RecordPool.h"
 #include "network/ServerAPIRequest.h"
+#include "platform/BuildSettings.h"
 // RapidJSON 1.1 adds an offset to its still-null stack pointer on the first push of every parse;
 // the result is only compared, never used, but clang's pointer-overflow check reports it.
 #if defined(__clang__)
@@ -167,6 +168,13 @@ bool decodeValue(const rapidjson::Value* member, unsigned char** bytes, int* len
     return *length >= 0 && *bytes;
 }
 
+// The records "param" makes: one per object.
+long long recordCount(const rapidjson::Value& param) {
+    if (param.IsObject()) return 1;
+    if (!param.IsArray()) return 0;
+    return std::count_if(param.Begin(), param.End(), [](const rapidjson::Value& v) { return v.IsObject(); });
+}
+
 // Returns the number of bytes copied; a long text is cut between characters.
 int copyText(char* slot, const unsigned char* bytes, int length) {
     const int count = static_cast<int>(engine::cutLength(
@@ -223,6 +231,9 @@ bool ReceiveData::parseData(const char* text, std::size_t length) {
         return false;
     }
     if (param == document.MemberEnd()) return true;
+    // Each record costs hundreds of times its bytes in the reply: a reply of more than any request asks
+    // for fails before one is made.
+    if (recordCount(param->value) > platform::settings::kReplyRecordLimit) return false;
     const long long sum = parseParams(param->value, listNo);
     // Replies of an unknown list hold only zero records; loading them would wipe the owning table.
     if (sum != 0 && ReceiveKeyLists::get(listNo)) routeToTables();
