@@ -2,7 +2,6 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <ctime>
 #include <new>
 #include <string>
 
@@ -12,6 +11,7 @@
 #include "engine/assets/AssetsManager.h"
 #include "engine/assets/EventAssetsManager.h"
 #include "engine/assets/EventListenerAssetsManager.h"
+#include "engine/base/Clock.h"
 #include "engine/base/Color.h"
 #include "engine/event/EventDispatcher.h"
 #include "engine/event/EventListenerCustom.h"
@@ -136,7 +136,7 @@ bool TitleScene::init() {
         if (all) {
             for (engine::Node* image : images)
                 image->setVisible(false);
-            srand48(static_cast<long>(std::time(nullptr)));
+            srand48(static_cast<long>(engine::Clock::seconds()));
             images[lrand48() % TITLE_IMAGES]->setVisible(true);
         }
     }

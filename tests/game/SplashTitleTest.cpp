@@ -11,12 +11,14 @@
 #include "GameStateFixture.h"
 #include "StartupRoad.h"
 #include "engine/assets/AssetsManager.h"
+#include "engine/base/Clock.h"
 #include "engine/sprite/Sprite.h"
 #include "engine/system/UserDefault.h"
 #include "manager/UUIDUtility.h"
 #include "network/ServerAPI.h"
 #include "scene/SplashScene.h"
 #include "scene/TitleScene.h"
+#include "ui/WidgetUtil.h"
 
 namespace {
 
@@ -116,6 +118,40 @@ TEST_F(SplashTitleTest, SplashShowsTwoSecondsThenFadesToTheTitle) {
     EXPECT_EQ(dynamic_cast<TitleScene*>(runningScene()->getChildren().at(1)), title())
         << "the fade should have finished and left the title as the running scene";
     EXPECT_TRUE(server->apis().empty()) << "the splash and the untouched title send nothing";
+}
+
+TEST_F(SplashTitleTest, TheTitlePictureIsDrawnFromTheGameClock) {
+    // A layout with all six pictures and their sheet, which the built-in title lacks.
+    std::string children;
+    for (int i = 1; i <= 6; ++i)
+        children += std::string(i > 1 ? "," : "") + "{\"type\": \"Node\", \"name\": \"Image_" +
+                    std::to_string(i) + "\"}";
+    const std::string folder = tempDir() + "/title/";
+    engine::FileUtils* files = engine::FileUtils::getInstance();
+    files->createDirectory(folder);
+    writeFile(folder + "title_page.csb",
+              "{\"format\": \"qor-layout\", \"version\": 1, \"root\": {\"type\": "
+              "\"Node\", \"name\": \"Layer\", \"children\": [" +
+                  children + "]}}");
+    writeFile(folder + "title_page_2.plist", "<plist version=\"1.0\"><dict/></plist>");
+    files->setSearchPaths({folder, files->getDefaultResourceRootPath()});
+
+    // Two instants whose seeds pick different pictures: the title must follow the game's clock.
+    const std::time_t instants[] = {1700000000, 1700000002};
+    for (const std::time_t at : instants) {
+        engine::Clock::setMicros(static_cast<engine::Micros>(at) * 1000000);
+        TitleScene* layer = TitleScene::create();
+        ASSERT_NE(layer, nullptr);
+        int shown = -1;
+        for (int i = 0; i < 6; ++i) {
+            engine::Node* image = WidgetUtil::seekNodeByName(layer, "Image_" + std::to_string(i + 1));
+            ASSERT_NE(image, nullptr);
+            if (image->isVisible()) shown = shown == -1 ? i : -2;  // -2: more than one
+        }
+        srand48(static_cast<long>(at));
+        EXPECT_EQ(shown, lrand48() % 6)
+            << "at " << at << ": the picture should come from a seed of the clock";
+    }
 }
 
 TEST_F(SplashTitleTest, FirstStartCreatesThePlayerThenChecksTheManifests) {
