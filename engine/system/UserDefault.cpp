@@ -1,8 +1,5 @@
 #include "engine/system/UserDefault.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <charconv>
 #include <cstdio>
 #include <cstring>
@@ -16,7 +13,6 @@ namespace {
 
 UserDefault* s_instance = nullptr;
 
-constexpr const char* kTempSuffix = ".tmp";
 constexpr const char* kHexDigits = "0123456789ABCDEF";
 
 // Any byte string survives the file: bytes outside printable ASCII and the XML and escape characters
@@ -60,28 +56,6 @@ std::string shortest(double value) {
     char buffer[32];
     const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
     return std::string(buffer, result.ptr);
-}
-
-bool writeAll(int fd, const std::string& bytes) {
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0) return false;
-        done += static_cast<std::size_t>(n);
-    }
-    return true;
-}
-
-struct Descriptor {
-    int fd;
-    ~Descriptor() {
-        if (fd >= 0) ::close(fd);
-    }
-};
-
-std::string folderOf(const std::string& path) {
-    const auto slash = path.find_last_of('/');
-    return slash == std::string::npos ? "." : path.substr(0, slash + 1);
 }
 
 }  // namespace
@@ -203,22 +177,7 @@ bool UserDefault::flush() {
         document += "\t<entry key=\"" + escaped(key) + "\" type=\"" + type + "\">" + text + "</entry>\n";
     }
     document += "</userDefaultRoot>\n";
-
-    const std::string temp = _path + kTempSuffix;
-    {
-        Descriptor file{::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600)};
-        if (file.fd < 0) return false;
-        if (!writeAll(file.fd, document) || ::fsync(file.fd) != 0) {
-            ::unlink(temp.c_str());
-            return false;
-        }
-    }
-    if (std::rename(temp.c_str(), _path.c_str()) != 0) {
-        ::unlink(temp.c_str());
-        return false;
-    }
-    Descriptor folder{::open(folderOf(_path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)};
-    return folder.fd >= 0 && ::fsync(folder.fd) == 0;
+    return FileUtils::getInstance()->writeStringToFile(document, _path);
 }
 
 }  // namespace engine

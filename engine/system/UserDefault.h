@@ -31,7 +31,7 @@ public:
     void setStringForKey(const char* key, const std::string& value);
     void deleteValueForKey(const char* key);
 
-    // Writes "UserDefault.xml.tmp", syncs it, renames it over the file and syncs the folder.
+    // Replaces the file as FileUtils writes every file: "UserDefault.xml.tmp", synced, renamed over it.
     bool flush();
 
     static constexpr const char* kFileName = "UserDefault.xml";
