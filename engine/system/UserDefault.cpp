@@ -14,6 +14,7 @@ namespace {
 UserDefault* s_instance = nullptr;
 
 constexpr const char* kHexDigits = "0123456789ABCDEF";
+constexpr const char* kRootName = "userDefaultRoot";
 
 // Any byte string survives the file: bytes outside printable ASCII and the XML and escape characters
 // are written as %XX.
@@ -76,8 +77,16 @@ void UserDefault::destroyInstance() {
 UserDefault::UserDefault(std::string path) : _path(std::move(path)) {}
 
 void UserDefault::load() {
+    // A file that is there but does not parse (torn, or damaged on the card) would lose every key, the
+    // device's login with them: the copy written beside it by the last flush takes its place.
+    if (load(_path) == Loaded::BROKEN) load(_path + kCopySuffix);
+}
+
+UserDefault::Loaded UserDefault::load(const std::string& path) {
     pugi::xml_document document;
-    if (!document.load_file(_path.c_str())) return;
+    const pugi::xml_parse_result result = document.load_file(path.c_str());
+    if (result.status == pugi::status_file_not_found) return Loaded::MISSING;
+    if (!result || std::strcmp(document.document_element().name(), kRootName) != 0) return Loaded::BROKEN;
     for (pugi::xml_node entry : document.document_element().children("entry")) {
         const std::string key = unescaped(entry.attribute("key").value());
         const char* type = entry.attribute("type").value();
@@ -92,6 +101,7 @@ void UserDefault::load() {
             _values[key] = Value(unescaped(text));
         }
     }
+    return Loaded::READ;
 }
 
 const Value* UserDefault::find(const char* key) const {
@@ -177,7 +187,9 @@ bool UserDefault::flush() {
         document += "\t<entry key=\"" + escaped(key) + "\" type=\"" + type + "\">" + text + "</entry>\n";
     }
     document += "</userDefaultRoot>\n";
-    return FileUtils::getInstance()->writeStringToFile(document, _path);
+    const FileUtils* files = FileUtils::getInstance();
+    const bool stored = files->writeStringToFile(document, _path);
+    return files->writeStringToFile(document, _path + kCopySuffix) && stored;
 }
 
 }  // namespace engine

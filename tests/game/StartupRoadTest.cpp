@@ -443,6 +443,24 @@ TEST_F(StartupRoadTest, AReturningPlayerGoesFromTheLoadStraightToTheMainScene) {
     EXPECT_EQ(main->getTutorialStep(), RESUMED_STEP) << "the saved progress resumes";
 }
 
+TEST_F(StartupRoadTest, AStoreFileTornByACrashStillLogsTheSamePlayerIn) {
+    returningPlayer();
+    restartStore();
+    // Half the file, as a crash or a failing card may leave it: it no longer parses.
+    const std::string file =
+        engine::FileUtils::getInstance()->getWritablePath() + engine::UserDefault::kFileName;
+    const std::string whole = read(file);
+    ASSERT_NE(whole.find(WORLD_UUID), std::string::npos) << "the store should hold the device's login";
+    write(file, whole.substr(0, whole.size() / 2));
+
+    ASSERT_NO_FATAL_FAILURE(startAndTap());
+    ASSERT_TRUE(untilScene("MainScene")) << "a lost store would make a new player and register it\n"
+                                         << dumpScene();
+    untilLogged(returningRoad());
+    EXPECT_EQ(requests(), returningRoad()) << "the same device login, no new player" << lines(requests());
+    EXPECT_EQ(manager()->getRID(), WORLD_PLAYER);
+}
+
 TEST_F(StartupRoadTest, MaintenanceOrAnAppUpdateAtTheProbeEndsInItsPopup) {
     struct Case {
         const char* what;
