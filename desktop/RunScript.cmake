@@ -1,5 +1,6 @@
 # Runs the host on a script twice and passes when both runs exit 0, the output names the scenes in
-# order, and both runs sent the same requests (one seed, one script, one log). CTest's own output check
+# order and prints no device or order id in clear, and both runs sent the same requests (one seed, one
+# script, one log). CTest's own output check
 # would ignore the exit code, hence this wrapper.
 #   cmake -DHOST=... -DSCRIPT=... -DSCENES=A,B,C -P RunScript.cmake
 function(run_host out_var)
@@ -8,6 +9,10 @@ function(run_host out_var)
     message("${output}${errors}")
     if(NOT status EQUAL 0)
         message(FATAL_ERROR "qor-desktop exited with ${status}")
+    endif()
+    set(hex "[0-9a-fA-F]")
+    if("${output}${errors}" MATCHES "${hex}${hex}${hex}${hex}${hex}${hex}${hex}${hex}-${hex}${hex}${hex}${hex}-")
+        message(FATAL_ERROR "an identifier was printed in clear: ${CMAKE_MATCH_0}...")
     endif()
     set(${out_var} "${output}" PARENT_SCOPE)
 endfunction()

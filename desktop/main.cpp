@@ -26,6 +26,7 @@
 #include <thread>
 
 #include "app/AppDelegate.h"
+#include "desktop/Printable.h"
 #include "desktop/Win32IAP.h"
 #include "devserver/GameServer.h"
 #include "devserver/LoopbackServer.h"
@@ -117,7 +118,7 @@ Step runCommand(const std::string& line, AppDelegate& delegate, FrameLoop& loop,
     std::istringstream in(line);
     std::string command;
     if (!(in >> command) || command[0] == '#') return Step::Next;
-    std::printf("> %s\n", line.c_str());
+    std::printf("> %s\n", desktop::printable(line).c_str());
     if (command == "quit") return Step::Quit;
     if (command == "wait") {
         double seconds = 0;
@@ -140,7 +141,7 @@ Step runCommand(const std::string& line, AppDelegate& delegate, FrameLoop& loop,
         while (!there() && !FrameLoop::ended() && engine::Clock::micros() < end)
             loop.frame();
         if (there()) return Step::Next;
-        std::printf("'%s' did not appear within %.0f s\n", name.c_str(), limit);
+        std::printf("'%s' did not appear within %.0f s\n", desktop::printable(name).c_str(), limit);
         return Step::Failed;
     }
     if (command == "background") {
@@ -159,7 +160,7 @@ Step runCommand(const std::string& line, AppDelegate& delegate, FrameLoop& loop,
     if (!(in >> name)) return Step::Failed;
     engine::Node* node = desktop::findInScene(name);
     if (!node) {
-        std::printf("no node '%s' in the running scene\n", name.c_str());
+        std::printf("no node '%s' in the running scene\n", desktop::printable(name).c_str());
         return Step::Failed;
     }
     if (command == "tap") {
@@ -183,7 +184,7 @@ Step runCommand(const std::string& line, AppDelegate& delegate, FrameLoop& loop,
             text = std::to_string(first + second);
         }
         if (!box) {
-            std::printf("no edit box at '%s'\n", name.c_str());
+            std::printf("no edit box at '%s'\n", desktop::printable(name).c_str());
             return Step::Failed;
         }
         desktop::type(box, text);
@@ -216,7 +217,7 @@ int runPrompt(AppDelegate& delegate, FrameLoop& loop, desktop::Watcher& watcher)
                 pending.erase(0, eol + 1);
                 const Step step = runCommand(line, delegate, loop, watcher);
                 if (step == Step::Quit) return 0;
-                if (step == Step::Failed) std::printf("could not do: %s\n", line.c_str());
+                if (step == Step::Failed) std::printf("could not do: %s\n", desktop::printable(line).c_str());
                 std::printf("qor> ");
                 std::fflush(stdout);
             }
@@ -236,7 +237,7 @@ int runScript(const std::string& path, AppDelegate& delegate, FrameLoop& loop, d
         const Step step = runCommand(line, delegate, loop, watcher);
         if (step == Step::Quit) break;
         if (step == Step::Failed) {
-            std::printf("script failed at: %s\n", line.c_str());
+            std::printf("script failed at: %s\n", desktop::printable(line).c_str());
             return 1;
         }
     }

@@ -8,10 +8,12 @@
 #include <typeinfo>
 #include <vector>
 
+#include "desktop/Printable.h"
 #include "devserver/GameServer.h"
 #include "engine/event/EventDispatcher.h"
 #include "engine/event/Touch.h"
 #include "engine/label/Label.h"
+#include "engine/label/TextMetrics.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/TransitionScene.h"
@@ -38,12 +40,15 @@ bool isGameType(const std::string& name) {
     return name.rfind("engine::", 0) != 0;
 }
 
-// One line per text however long or broken it is.
-std::string oneLine(std::string text) {
-    for (char& c : text)
-        if (c == '\n' || c == '\r') c = ' ';
-    if (text.size() > kTextLimit) text = text.substr(0, kTextLimit) + "...";
-    return text;
+// A printable text cut to a line's length.
+std::string shortened(std::string line) {
+    if (line.size() > kTextLimit) line = line.substr(0, engine::cutLength(line, kTextLimit)) + "...";
+    return line;
+}
+
+// One line per text however long or broken it is, with nothing a terminal would act on.
+std::string oneLine(const std::string& text) {
+    return shortened(printable(text));
 }
 
 engine::Scene* settledScene() {
@@ -79,8 +84,8 @@ void dumpInto(const engine::Node* node, int depth, std::string& out) {
     const auto& position = node->getPosition();
     char line[512];
     std::snprintf(line, sizeof line, "%*s%s '%s' at (%.0f, %.0f) size %.0fx%.0f%s\n", depth * 2, "",
-                  typeName(node).c_str(), node->getName().c_str(), position.x, position.y, size.width,
-                  size.height, node->isVisible() ? "" : " hidden");
+                  typeName(node).c_str(), oneLine(node->getName()).c_str(), position.x, position.y,
+                  size.width, size.height, node->isVisible() ? "" : " hidden");
     out += line;
     for (const engine::Node* child : node->getChildren())
         dumpInto(child, depth + 1, out);
@@ -140,8 +145,9 @@ void Watcher::updateTraffic() {
     const std::vector<devserver::LogEntry> log = server_->log();
     for (; logged_ < log.size(); ++logged_) {
         const devserver::LogEntry& entry = log[logged_];
-        std::printf("request api %d where '%s' update '%s'\n", entry.api, oneLine(entry.where).c_str(),
-                    oneLine(entry.update).c_str());
+        std::printf("request api %d where '%s' update '%s'\n", entry.api,
+                    shortened(printableValue(entry.api, entry.where)).c_str(),
+                    shortened(printableValue(entry.api, entry.update)).c_str());
         if (entry.rejected)
             std::printf("reply api %d refused: %s\n", entry.api, oneLine(entry.reason).c_str());
         else

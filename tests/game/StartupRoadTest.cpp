@@ -19,6 +19,7 @@
 #include "GameStateFixture.h"
 #include "StartupRoad.h"
 #include "app/AppDelegate.h"
+#include "desktop/Printable.h"
 #include "engine/assets/AssetsManager.h"
 #include "engine/network/HttpClient.h"
 #include "engine/network/HttpTransport.h"
@@ -55,10 +56,11 @@ constexpr double SPLASH_SECONDS = 2.6;  // two seconds and the fade to the title
 constexpr const char* DATA_PATH = "/Glaston/data/";
 
 // A request as the road tests write it: "api", then ":where" and "=update" when the request has them.
+// As the host prints it: the device id masked, so that no failure message shows it.
 std::string describe(const devserver::LogEntry& entry) {
     std::string text = std::to_string(entry.api);
-    if (!entry.where.empty()) text += ":" + entry.where;
-    if (!entry.update.empty()) text += "=" + entry.update;
+    if (!entry.where.empty()) text += ":" + desktop::printable(entry.where);
+    if (!entry.update.empty()) text += "=" + desktop::printable(entry.update);
     return text;
 }
 
@@ -76,9 +78,10 @@ Road operator+(Road road, const Road& more) {
 }
 
 Road login(const std::string& uuid, bool created) {
-    Road road = {"2000:" + uuid};
-    if (created) road.push_back("2010=" + uuid);
-    return road + Road{"3550=" + uuid, "1000"};
+    const std::string id = desktop::masked(uuid);
+    Road road = {"2000:" + id};
+    if (created) road.push_back("2010=" + id);
+    return road + Road{"3550=" + id, "1000"};
 }
 
 Road initialLoad() {
@@ -562,8 +565,8 @@ TEST_F(StartupRoadTest, AFailedDownloadIsMarkedAndTheNextStartRestoresTheManifes
 // every success renews the resends the transfer allows.
 TEST_F(StartupRoadTest, TransfersThatFailFewerTimesThanTheResendsAllowRecover) {
     const int failures = 5;
-    const std::vector<std::string> failing = {"2000:" + std::string(WORLD_UUID),
-                                              "3550=" + std::string(WORLD_UUID), "3040"};
+    const std::vector<std::string> failing = {"2000:" + desktop::masked(WORLD_UUID),
+                                              "3550=" + desktop::masked(WORLD_UUID), "3040"};
     for (int api : {API_LOGIN, API_REQUEST_LOGIN_TIME, API_GET_USER_SHOP})
         server->failTransfers(api, failures);
     returningPlayer();
@@ -587,14 +590,14 @@ TEST_F(StartupRoadTest, ALostTransferOrAnUndecodableLoginEndsOnTheTitleWhoseNext
     const Case cases[] = {
         {"the server time lost after five resends",
          [](devserver::GameServer& s) { s.failTransfers(API_REQUEST_LOGIN_TIME, 6); },
-         Road{"2000:" + std::string(WORLD_UUID)} + Road(6, "3550=" + std::string(WORLD_UUID))},
+         Road{"2000:" + desktop::masked(WORLD_UUID)} + Road(6, "3550=" + desktop::masked(WORLD_UUID))},
         {"a login reply that does not decode",
          [](devserver::GameServer& s) {
              devserver::Script script;
              script.body = "<html>proxy error</html>";
              s.script(API_LOGIN, script);
          },
-         Road{"2000:" + std::string(WORLD_UUID)}},
+         Road{"2000:" + desktop::masked(WORLD_UUID)}},
     };
     returningPlayer();
     for (const Case& c : cases) {
