@@ -40,6 +40,21 @@ protected:
         ServerFixture::TearDown();
     }
 
+    // A new scene over fresh tables and a cleared server, for the next case of a table.
+    void freshScene() {
+        sceneprobe::reset();
+        server->clearLog();
+        server->clearScripts();
+        resetGame();
+        InitDataScene::resetIceDataChecked();
+        manager()->setRID(WORLD_PLAYER);
+        GameConnect::setServerBase(loopback->baseUrl());
+        scene = InitDataScene::createScene();
+        layer->release();
+        layer = dynamic_cast<InitDataScene*>(scene->getChildren().at(1));
+        layer->retain();
+    }
+
     // The requests after the catalogues, as USER_STEPS writes them.
     std::vector<std::string> userSteps() const {
         std::vector<std::string> steps;
@@ -105,17 +120,7 @@ TEST_F(InitDataSceneTest, LoadsEverythingAndGoesOnByTheRegisteredFlag) {
         EXPECT_EQ(sceneprobe::created().size(), 1u) << "later replies must not finish a second time";
         EXPECT_FALSE(server->log().empty() || server->log().back().rejected);
 
-        // The next case starts afresh.
-        sceneprobe::reset();
-        server->clearLog();
-        resetGame();
-        InitDataScene::resetIceDataChecked();
-        manager()->setRID(WORLD_PLAYER);
-        GameConnect::setServerBase(loopback->baseUrl());
-        scene = InitDataScene::createScene();
-        layer->release();
-        layer = dynamic_cast<InitDataScene*>(scene->getChildren().at(1));
-        layer->retain();
+        freshScene();  // the next case starts afresh
     }
 }
 
@@ -172,16 +177,7 @@ TEST_F(InitDataSceneTest, AFailedReplyEndsTheLoadBehindItsPopup) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        resetGame();
-        sceneprobe::reset();
-        server->clearLog();
-        server->clearScripts();
-        manager()->setRID(WORLD_PLAYER);
-        GameConnect::setServerBase(loopback->baseUrl());
-        scene = InitDataScene::createScene();
-        layer->release();
-        layer = dynamic_cast<InitDataScene*>(scene->getChildren().at(1));
-        layer->retain();
+        freshScene();
         devserver::Script script;
         if (c.body.empty())
             script.errorId = c.errorId;
