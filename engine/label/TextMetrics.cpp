@@ -101,4 +101,18 @@ std::size_t countCodePoints(const std::string& text) {
     return count;
 }
 
+std::size_t cutLength(std::string_view text, std::size_t maxBytes) {
+    if (text.size() <= maxBytes) return text.size();
+    // A character is at most four bytes: look back over at most three continuation bytes for its lead.
+    for (std::size_t back = 1; back <= 3 && back <= maxBytes; ++back) {
+        const auto byte = static_cast<unsigned char>(text[maxBytes - back]);
+        if (byte < 0x80) break;
+        if ((byte & 0xC0) == 0xC0) {
+            const std::size_t length = byte >= 0xF0 ? 4 : byte >= 0xE0 ? 3 : 2;
+            return length > back ? maxBytes - back : maxBytes;
+        }
+    }
+    return maxBytes;
+}
+
 }  // namespace engine

@@ -2,7 +2,9 @@
 // button titles. Text is measured, never drawn. Pure functions; nothing is owned.
 #pragma once
 
+#include <cstddef>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/base/Size.h"
@@ -23,5 +25,9 @@ Size measureText(const std::string& text, float fontSize, float wrapWidth = 0.0f
 
 // Code points of UTF-8 text; an invalid byte counts as one code point.
 std::size_t countCodePoints(const std::string& text);
+
+// How many bytes of the text to keep when it is cut to at most maxBytes: the cut moves back before a
+// character it would split. Bytes that are not UTF-8 are cut where they stand.
+std::size_t cutLength(std::string_view text, std::size_t maxBytes);
 
 }  // namespace engine
