@@ -603,4 +603,176 @@ TEST_F(PaidActionDialogTest, BoostsAndCleaningsAreBookedOnlyOnAReplyWithoutAnErr
     }
 }
 
+TEST_F(PaidActionDialogTest, TheTutorialStepsTheDialogsMove) {
+    using Opener = std::function<engine::Node*(PaidActionDialogTest*)>;
+    const Opener createUp = [](PaidActionDialogTest* t) {
+        return static_cast<engine::Node*>(
+            t->addTo(t->addPage(Page::ICE_MAKE), CreateUpCheckDialog::create()));
+    };
+    const Opener finishNow = [](PaidActionDialogTest* t) {
+        UserFlavorData::getInstance()->getDataFromSlotNum(TANK)->COMPLETION_DATE =
+            static_cast<int>(engine::Clock::seconds()) + 5;
+        return static_cast<engine::Node*>(
+            t->addTo(t->addPage(Page::TANK), DefaultCheckDialog::createNowCompleteDialog(TANK)));
+    };
+    const Opener popularityUp = [](PaidActionDialogTest* t) {
+        return static_cast<engine::Node*>(t->addTo(t->home, PopularityUpCheckDialog::create()));
+    };
+    const Opener cleaning = [](PaidActionDialogTest* t) {
+        return static_cast<engine::Node*>(t->addTo(t->home, CleaningCheckDialog::create()));
+    };
+    const Opener friendCleaning = [](PaidActionDialogTest* t) {
+        FriendCleaningCheckDialog* dialog = t->addTo(t->visitFriend(), FriendCleaningCheckDialog::create());
+        dialog->setRid(FRIEND);
+        return static_cast<engine::Node*>(dialog);
+    };
+    const struct {
+        const char* name;
+        int record;   // the saved progress the main scene starts from
+        int offered;  // the step the dialog is opened at
+        Opener open;
+        int shown;          // the step once it is shown
+        const char* price;  // how the message names the price
+        std::vector<int> apis;
+        int after;  // the step once the purchase is through
+        int recordAfter;
+    } cases[] = {
+        {"create-up at 7 is free, shows 8 and its reply moves to 9",
+         2,
+         7,
+         createUp,
+         8,
+         "チケット0枚",
+         {API_UPDATE_USER_BOOST_TUTORIAL},
+         9,
+         3},
+        {"finish-now at 18 is free and moves to 19 before any press; OK records 20",
+         5,
+         18,
+         finishNow,
+         19,
+         "チケット0枚",
+         {API_SAVE_FLAVOR_COMP_TUTORIAL},
+         20,
+         6},
+        {"popularity-up at 41 is free and shows 42, whose tap gives 43; the reply moves to 44",
+         12,
+         41,
+         popularityUp,
+         42,
+         "チケット0枚",
+         {API_UPDATE_USER_BOOST_TUTORIAL, API_UPDATE_USER_CLEANING},
+         44,
+         13},
+        {"cleaning shows 65, free, and its reply moves to 66",
+         16,
+         63,
+         cleaning,
+         65,
+         "0ゴールド",
+         {API_UPDATE_USER_CLEANING},
+         66,
+         17},
+        {"friend cleaning shows 79 and its reply moves to 80",
+         18,
+         75,
+         friendCleaning,
+         79,
+         "（0ゴールド）",
+         {API_UPDATE_FRIEND_CLEANING, API_GET_FRIEND_DETAIL},
+         80,
+         19},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_NO_FATAL_FAILURE(open(c.record));
+        setBalance(0, 0);
+        GameManager::getInstance()->setTutorial(c.offered);
+        ASSERT_EQ(tutorialStep(), c.offered);
+        engine::Node* dialog = c.open(this);
+        ASSERT_NE(dialog, nullptr);
+        EXPECT_EQ(tutorialStep(), c.shown) << "showing the dialog moves the tutorial";
+        EXPECT_NE(messageOf(dialog).find(c.price), std::string::npos) << "free here: " << messageOf(dialog);
+        tick(1.1);  // the step's overlay takes taps after its first second, as for the player
+        tapOk(dialog);
+        ASSERT_TRUE(settleAll());
+        EXPECT_EQ(sentApis(), c.apis);
+        EXPECT_EQ(tutorialStep(), c.after);
+        EXPECT_EQ(savedRecord(), c.recordAfter) << "the progress record of step " << c.after;
+        EXPECT_EQ(status()->COIN, 0);
+        EXPECT_EQ(status()->GOLD, 0);
+        if (GameManager::getInstance()->isBackupRID()) GameManager::getInstance()->restoreRID();
+    }
+}
+
+TEST_F(PaidActionDialogTest, ACleaningPriceThatChangedWhileTheDialogWasOpenIsNotPaid) {
+    ASSERT_NO_FATAL_FAILURE(open());
+    setBalance(100, 90000);
+    UserCleaningData* cleanliness = UserCleaningData::getInstance();
+    cleanliness->setUserCleaningPercent(40);
+    const int shownPrice = cleanliness->getCleaningGold();
+    CleaningCheckDialog* dialog = addTo(home, CleaningCheckDialog::create());
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_NE(messageOf(dialog).find(std::to_string(shownPrice)), std::string::npos) << messageOf(dialog);
+    cleanliness->setUserCleaningPercent(20);  // the shop got dirtier while the dialog stood
+    ASSERT_NE(cleanliness->getCleaningGold(), shownPrice);
+
+    tapOk(dialog);
+    EXPECT_EQ(dialog->getParent(), nullptr);
+    DefaultMessageBox* box = childOf<DefaultMessageBox>(layer);
+    ASSERT_NE(box, nullptr) << "the box goes on the screen under the home\n" << dumpScene();
+    EXPECT_EQ(messageOf(box), "お掃除の料金が変わりました。\nもう一度お試しください。");
+    EXPECT_EQ(childOf<DefaultMessageBox>(home), nullptr);
+    ASSERT_TRUE(settleAll());
+    EXPECT_EQ(server->count(API_UPDATE_USER_CLEANING), 0) << "neither price is paid";
+    EXPECT_EQ(status()->GOLD, 90000);
+    EXPECT_EQ(cleanliness->getUserCleaningPercent(), 20);
+
+    // A second dialog shows the new price and pays it.
+    box->removeFromParent();
+    const int newPrice = cleanliness->getCleaningGold();
+    tapOk(addTo(home, CleaningCheckDialog::create()));
+    ASSERT_TRUE(settleAll());
+    ASSERT_EQ(server->count(API_UPDATE_USER_CLEANING), 1);
+    EXPECT_EQ(server->last(API_UPDATE_USER_CLEANING)->where, std::to_string(newPrice));
+    EXPECT_EQ(status()->GOLD, 90000 - newPrice);
+    EXPECT_EQ(worldStatus("GOLD"), 90000 - newPrice) << "the server took the same gold";
+    EXPECT_EQ(cleanliness->getUserCleaningPercent(), 100);
+}
+
+TEST_F(PaidActionDialogTest, AFriendCleaningAsksWithTheOwnIdThenReloadsTheFriendsProfile) {
+    ASSERT_NO_FATAL_FAILURE(open());
+    setBalance(100, 90000);
+    FriendShopStandIn* shop = visitFriend();
+    ASSERT_EQ(GameManager::getInstance()->getRID(), FRIEND) << "the visit makes the friend current";
+    FriendCleaningCheckDialog* dialog = addTo(shop, FriendCleaningCheckDialog::create());
+    ASSERT_NE(dialog, nullptr);
+    dialog->setRid(FRIEND);
+    tapOk(dialog);
+    EXPECT_EQ(dialog->getParent(), nullptr) << "the dialog closes at OK";
+    ASSERT_TRUE(settleAll());
+
+    const std::vector<devserver::LogEntry> log = server->log();
+    ASSERT_EQ(log.size(), 2u);
+    EXPECT_EQ(log[0].api, API_UPDATE_FRIEND_CLEANING);
+    EXPECT_EQ(log[0].where, "0,20001") << "free, for the friend";
+    EXPECT_EQ(log[1].api, API_GET_FRIEND_DETAIL);
+    EXPECT_EQ(log[1].where, "20001");
+    for (const devserver::LogEntry& entry : log) {
+        EXPECT_EQ(entry.userId, loopbackworld::WORLD_PLAYER) << entry.api << " goes with the player's own id";
+        EXPECT_FALSE(entry.ownExpected) << entry.api;
+        EXPECT_FALSE(entry.rejected) << entry.reason;
+    }
+    EXPECT_EQ(screenCalls(),
+              (std::vector<std::string>{"shop.showCleanEffect", "shop.setShowHeader", "shop.reset(20001)"}));
+    EXPECT_EQ(status()->GOLD, 90000) << "cleaning for a friend costs nothing";
+    const std::int64_t friendCleanliness = server->withWorld([](devserver::World& world) {
+        return world.player(FRIEND)->single("cleaning").integer("CLEANING_PERCENT");
+    });
+    EXPECT_EQ(friendCleanliness, 100) << "the friend's shop is clean on the server";
+    ASSERT_NE(FriendDetailData::getInstance()->getData(0), nullptr);
+    EXPECT_EQ(FriendDetailData::getInstance()->getData(0)->CLEANING_PERCENT, 100)
+        << "the fresh profile is in";
+}
+
 }  // namespace
