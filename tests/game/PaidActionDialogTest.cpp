@@ -172,12 +172,20 @@ protected:
         UserGoodCountData::purge();
     }
 
-    static bool idle() {
-        return GameConnect::getInstance()->isConnectFinished() && ConnectingLayer::getLiveCount() == 0;
+    // Nothing pending and no wait overlay left in the scene.
+    bool idle() const {
+        if (!GameConnect::getInstance()->isConnectFinished()) return false;
+        const std::function<bool(engine::Node*)> overlayIn = [&overlayIn](engine::Node* node) {
+            if (dynamic_cast<ConnectingLayer*>(node)) return true;
+            for (engine::Node* child : node->getChildren())
+                if (overlayIn(child)) return true;
+            return false;
+        };
+        return !overlayIn(runningScene());
     }
 
     bool settleAll() {
-        if (!runUntil(idle)) return false;
+        if (!runUntil([this] { return idle(); })) return false;
         tickFrames(2);
         return true;
     }
