@@ -10,7 +10,6 @@
 #include <string>
 #include <vector>
 
-#include "GameStateFixture.h"
 #include "data/IcecupMasterData.h"
 #include "data/SettingParamData.h"
 #include "data/UserData.h"
@@ -26,6 +25,7 @@
 #include "engine/ui/ImageView.h"
 #include "engine/ui/Text.h"
 #include "manager/SoundManager.h"
+#include "tests/game/support/GameStateFixture.h"
 #include "tests/support/EngineFixture.h"
 #include "ui/DefaultCheckDialog.h"
 #include "ui/DefaultMessageBox.h"

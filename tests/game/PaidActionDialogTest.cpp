@@ -10,8 +10,6 @@
 #include <string>
 #include <vector>
 
-#include "MainSceneFixture.h"
-#include "SceneSwitchProbe.h"
 #include "data/FriendDetailData.h"
 #include "data/PlayerRequest.h"
 #include "data/UserCleaningData.h"
@@ -28,6 +26,8 @@
 #include "manager/LocalSaveData.h"
 #include "network/GameConnect.h"
 #include "network/ServerAPI.h"
+#include "tests/game/support/MainSceneFixture.h"
+#include "tests/game/support/SceneSwitchProbe.h"
 #include "ui/ConnectingLayer.h"
 #include "ui/DefaultCheckDialog.h"
 #include "ui/DefaultMessageBox.h"
