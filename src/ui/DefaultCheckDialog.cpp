@@ -100,10 +100,10 @@ bool DefaultCheckDialog::beginSetUp(const char* layoutFile, engine::Node** layou
 
     engine::Node* root = engine::studio::LayoutLoader::createNode(layoutFile);
     if (!root) return true;
-    m_okButton = ModalDialog::bind<Button>(root, "Button_ok");
-    m_cancelButton = ModalDialog::bind<Button>(root, "Button_cancel");
-    m_titleImage = ModalDialog::bind<engine::ui::ImageView>(root, "Image_title");
-    m_message = ModalDialog::bind<Text>(root, "Text_message");
+    m_okButton = WidgetUtil::seekWidget<Button>(root, "Button_ok");
+    m_cancelButton = WidgetUtil::seekWidget<Button>(root, "Button_cancel");
+    m_titleImage = WidgetUtil::seekWidget<engine::ui::ImageView>(root, "Image_title");
+    m_message = WidgetUtil::seekWidget<Text>(root, "Text_message");
     if (m_cancelButton)
         m_cancelButton->addTouchEventListener(
             ModalDialog::handlerOf(this, &DefaultCheckDialog::buttonCancelEvent));
@@ -125,7 +125,7 @@ bool DefaultCheckDialogWithTicket::init() {
     if (!beginSetUp(LAYOUT_FILE, &layout)) return false;
     m_ticketText = nullptr;
     if (!layout) return true;
-    m_ticketText = ModalDialog::bind<Text>(layout, "Text_user_ticket");
+    m_ticketText = WidgetUtil::seekWidget<Text>(layout, "Text_user_ticket");
     ModalDialog::showTickets(m_ticketText);
     finishSetUp(layout);
     return true;
@@ -141,7 +141,7 @@ bool DefaultCheckDialogWithGold::init() {
     if (!beginSetUp(LAYOUT_FILE, &layout)) return false;
     m_goldText = nullptr;
     if (!layout) return true;
-    m_goldText = ModalDialog::bind<Text>(layout, "Text_user_gold");
+    m_goldText = WidgetUtil::seekWidget<Text>(layout, "Text_user_gold");
     ModalDialog::showGold(m_goldText);
     finishSetUp(layout);
     return true;
@@ -158,8 +158,8 @@ bool AddSlotCheckDialog::init() {
     m_ticketText = nullptr;
     m_releaseRankText = nullptr;
     if (!layout) return true;
-    m_ticketText = ModalDialog::bind<Text>(layout, "Text_user_ticket");
-    m_releaseRankText = ModalDialog::bind<Text>(layout, "Text_release_rank");
+    m_ticketText = WidgetUtil::seekWidget<Text>(layout, "Text_user_ticket");
+    m_releaseRankText = WidgetUtil::seekWidget<Text>(layout, "Text_release_rank");
     ModalDialog::showTickets(m_ticketText);
     finishSetUp(layout);
     return true;

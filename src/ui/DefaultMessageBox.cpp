@@ -43,10 +43,10 @@ bool DefaultMessageBox::init() {
     m_message = nullptr;
     engine::Node* layout = engine::studio::LayoutLoader::createNode(LAYOUT_FILE);
     if (!layout) return true;
-    m_okButton = ModalDialog::bind<engine::ui::Button>(layout, "Button_ok");
+    m_okButton = WidgetUtil::seekWidget<engine::ui::Button>(layout, "Button_ok");
     m_headerPanel = WidgetUtil::seekNodeByName(layout, "panel_header_l");
-    m_titleImage = ModalDialog::bind<engine::ui::ImageView>(layout, "Image_title");
-    m_message = ModalDialog::bind<engine::ui::Text>(layout, "Text_message");
+    m_titleImage = WidgetUtil::seekWidget<engine::ui::ImageView>(layout, "Image_title");
+    m_message = WidgetUtil::seekWidget<engine::ui::Text>(layout, "Text_message");
     if (m_okButton) {
         m_okButton->addTouchEventListener(ModalDialog::handlerOf(this, &DefaultMessageBox::buttonOkEvent));
     }

@@ -40,7 +40,7 @@ bool FriendGoodMessageBox::init() {
     if (!ModalDialog::addDim(this)) return false;
     m_layout = engine::studio::LayoutLoader::createNode(LAYOUT_FILE);
     if (!m_layout) return true;
-    if (auto* ok = ModalDialog::bind<engine::ui::Button>(m_layout, "Button_ok")) {
+    if (auto* ok = WidgetUtil::seekWidget<engine::ui::Button>(m_layout, "Button_ok")) {
         ok->addTouchEventListener(ModalDialog::handlerOf(this, &FriendGoodMessageBox::buttonOkEvent));
     }
     ModalDialog::attachLayout(this, m_layout);
@@ -48,17 +48,17 @@ bool FriendGoodMessageBox::init() {
 }
 
 void FriendGoodMessageBox::setMessage(const std::string& text) {
-    if (auto* message = ModalDialog::bind<engine::ui::Text>(m_layout, "Text_message"))
+    if (auto* message = WidgetUtil::seekWidget<engine::ui::Text>(m_layout, "Text_message"))
         message->setString(text);
 }
 
 void FriendGoodMessageBox::setCount(int givenToday, int dailyMax) {
     const int left = dailyMax - givenToday;
-    if (auto* count = ModalDialog::bind<engine::ui::Text>(m_layout, "Text_num_count")) {
+    if (auto* count = WidgetUtil::seekWidget<engine::ui::Text>(m_layout, "Text_num_count")) {
         WidgetUtil::setTextNumber(count, left > 0 ? left : 0);
         if (left < 1) count->setTextColor(NONE_LEFT_COLOR);
     }
-    WidgetUtil::setTextNumber(ModalDialog::bind<engine::ui::Text>(m_layout, "Text_num_max"), dailyMax);
+    WidgetUtil::setTextNumber(WidgetUtil::seekWidget<engine::ui::Text>(m_layout, "Text_num_max"), dailyMax);
 }
 
 void FriendGoodMessageBox::setMessageFromKey(const std::string& key, const std::string& argument, int kind) {

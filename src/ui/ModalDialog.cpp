@@ -1,7 +1,5 @@
 #include "ui/ModalDialog.h"
 
-#include <cstdio>
-
 #include "data/UserData.h"
 #include "data/UserSalesData.h"
 #include "engine/scene/Director.h"
@@ -16,17 +14,6 @@
 
 namespace ModalDialog {
 
-namespace {
-
-void setLong(engine::ui::Text* text, long value) {
-    if (!text) return;
-    char buffer[24];
-    std::snprintf(buffer, sizeof buffer, "%ld", value);
-    text->setString(buffer);
-}
-
-}  // namespace
-
 bool addDim(engine::Layer* dialog) {
     engine::LayerColor* dim = ScreenLayer::create(DIM_OPACITY, ScreenLayer::fromScreenCentre());
     if (!dim) return false;
@@ -35,7 +22,7 @@ bool addDim(engine::Layer* dialog) {
 }
 
 void setButtonEvent(engine::Node* layout, const std::string& name, TouchHandler handler) {
-    if (auto* button = bind<engine::ui::Button>(layout, name))
+    if (auto* button = WidgetUtil::seekWidget<engine::ui::Button>(layout, name))
         button->addTouchEventListener(std::move(handler));
 }
 
@@ -69,12 +56,12 @@ void loadTitleImage(engine::ui::ImageView* image, const std::string& frameName, 
 }
 
 void showTickets(engine::ui::Text* text) {
-    setLong(text, long(UserData::getInstance()->getUserData()->COIN));
+    WidgetUtil::setTextNumber(text, long(UserData::getInstance()->getUserData()->COIN));
 }
 
 void showGold(engine::ui::Text* text) {
-    setLong(text, long(UserData::getInstance()->getUserData()->GOLD) +
-                      long(UserSalesData::getInstance()->getSales()));
+    WidgetUtil::setTextNumber(text, long(UserData::getInstance()->getUserData()->GOLD) +
+                                        long(UserSalesData::getInstance()->getSales()));
 }
 
 }  // namespace ModalDialog

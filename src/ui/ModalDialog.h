@@ -32,12 +32,6 @@ constexpr int SE_SPEND = 7;
 // Black at alpha 40 over the visible size, laid from the dialog's centre, as the dialog's first child.
 bool addDim(engine::Layer* dialog);
 
-// The layout's node of that name when it is a W, else null.
-template <class W>
-W* bind(engine::Node* layout, const std::string& name) {
-    return dynamic_cast<W*>(WidgetUtil::seekNodeByName(layout, name));
-}
-
 using TouchHandler = engine::ui::Widget::ccWidgetTouchCallback;
 
 // A touch handler that runs the dialog's member handler.

@@ -43,24 +43,26 @@ constexpr int TUTORIAL_FRIEND_CLEANING_DONE = 80;
 constexpr const char* COST_CHANGED_TITLE = "05_icemake/05_icemake_0029.png";
 constexpr const char* COST_CHANGED_SHEET = "05_icemake.plist";
 
-// The dim, then the layout with its buttons bound; null when it does not load (the dialog is then only
-// the dim, neither centred nor blocking). False when the layer cannot be made.
-bool beginSetUp(engine::Layer* dialog, const char* file, engine::Node** layout) {
-    *layout = nullptr;
+// The set-up the priced dialogs share: the layer and its dim, then, when the layout loads, its OK and
+// cancel buttons bound, its texts filled, the layout added (the dialog then blocks the touches below and
+// sits centred) and the tutorial step that showing the dialog asks for. Without the layout the dialog is
+// only the dim. False when the layer cannot be made.
+template <class Dialog, class FillTexts>
+bool setUpPricedDialog(Dialog* dialog, FillTexts fillTexts, int tutorialStep) {
     if (!ModalDialog::addDim(dialog)) return false;
-    *layout = engine::studio::LayoutLoader::createNode(file);
-    return true;
-}
-
-template <class Dialog>
-void bindButtons(Dialog* dialog, engine::Node* layout) {
+    engine::Node* layout = engine::studio::LayoutLoader::createNode(Dialog::LAYOUT_FILE);
+    if (!layout) return true;
     ModalDialog::setButtonEvent(layout, "Button_ok", ModalDialog::handlerOf(dialog, &Dialog::buttonOkEvent));
     ModalDialog::setButtonEvent(layout, "Button_cancel",
                                 ModalDialog::handlerOf(dialog, &Dialog::buttonCancelEvent));
+    fillTexts(layout);
+    ModalDialog::attachLayout(dialog, layout);
+    GameManager::getInstance()->setTutorial(tutorialStep);
+    return true;
 }
 
 Text* textOf(engine::Node* layout, const char* name) {
-    return ModalDialog::bind<Text>(layout, name);
+    return WidgetUtil::seekWidget<Text>(layout, name);
 }
 
 void setDuration(engine::Node* layout, int seconds) {
@@ -134,6 +136,22 @@ void showCostChanged(engine::Node* dialog) {
     below->addChild(box);
 }
 
+// The cleanings' OK: the price now, checked against the gold and against the price the dialog showed;
+// when both hold, `send` puts up the wait overlay on the screen and sends, or finds a screen of another
+// kind and does nothing. The dialog closes in every case.
+template <class Send>
+void confirmCleaning(engine::Node* dialog, int price, int shownPrice, Send send) {
+    engine::Node* screen = dialog->getParent();
+    if (!UserData::getInstance()->checkEnoughMoney(COST_TYPE_GOLD, price)) {
+        addNotEnoughGold(screen);
+    } else if (price != shownPrice) {
+        showCostChanged(dialog);
+    } else if (screen) {
+        send(screen);
+    }
+    dialog->removeFromParentAndCleanup(true);
+}
+
 void onPopularityUpReply(ReceiveData* reply, engine::Node* home, int price) {
     if (leaveOnUserStatusError() || !isBookable(reply)) return;
     UserData::getInstance()->getUserData()->COIN -= price;
@@ -187,23 +205,22 @@ CreateUpCheckDialog* CreateUpCheckDialog::create() {
 
 bool CreateUpCheckDialog::init() {
     if (!engine::Layer::init()) return false;
-    engine::Node* layout = nullptr;
-    if (!beginSetUp(this, LAYOUT_FILE, &layout)) return false;
-    GameManager* manager = GameManager::getInstance();
     const SlotNumLevelMasterData* levels = SlotNumLevelMasterData::getInstance();
-    m_ticket = manager->getTutorialStep() == TUTORIAL_CREATE_UP_OFFER ? 0 : levels->getCreateIncreaseTicket();
-    if (!layout) return true;
-    bindButtons(this, layout);
-    const int batch = SettingParamData::getIntValue(SETTING_FLAVOR_MAKE_BATCH_MAX,
-                                                    SETTING_FLAVOR_MAKE_BATCH_MAX_DIALOG_DEFAULT);
-    ModalDialog::formatOwnText(textOf(layout, "Text_message"), m_ticket);
-    ModalDialog::formatOwnText(textOf(layout, "Text_per_before"), batch);
-    ModalDialog::formatOwnText(textOf(layout, "Text_per_after"),
-                               static_cast<int>(batch * levels->getCreateIncreasePercent()));
-    setDuration(layout, SettingParamData::getValue(SETTING_DOUBLE_CREATE_SECONDS));
-    ModalDialog::attachLayout(this, layout);
-    manager->setTutorial(TUTORIAL_CREATE_UP_SHOWN);
-    return true;
+    m_ticket = GameManager::getInstance()->getTutorialStep() == TUTORIAL_CREATE_UP_OFFER
+                   ? 0
+                   : levels->getCreateIncreaseTicket();
+    return setUpPricedDialog(
+        this,
+        [this, levels](engine::Node* layout) {
+            const int batch = SettingParamData::getIntValue(SETTING_FLAVOR_MAKE_BATCH_MAX,
+                                                            SETTING_FLAVOR_MAKE_BATCH_MAX_DIALOG_DEFAULT);
+            ModalDialog::formatOwnText(textOf(layout, "Text_message"), m_ticket);
+            ModalDialog::formatOwnText(textOf(layout, "Text_per_before"), batch);
+            ModalDialog::formatOwnText(textOf(layout, "Text_per_after"),
+                                       static_cast<int>(batch * levels->getCreateIncreasePercent()));
+            setDuration(layout, SettingParamData::getValue(SETTING_DOUBLE_CREATE_SECONDS));
+        },
+        TUTORIAL_CREATE_UP_SHOWN);
 }
 
 void CreateUpCheckDialog::buttonOkEvent(engine::Ref* sender, TouchEventType type) {
@@ -258,27 +275,25 @@ PopularityUpCheckDialog* PopularityUpCheckDialog::create() {
 
 bool PopularityUpCheckDialog::init() {
     if (!engine::Layer::init()) return false;
-    engine::Node* layout = nullptr;
-    if (!beginSetUp(this, LAYOUT_FILE, &layout)) return false;
-    GameManager* manager = GameManager::getInstance();
     const SlotNumLevelMasterData* levels = SlotNumLevelMasterData::getInstance();
-    m_ticket = manager->getTutorialStep() == TUTORIAL_POPULARITY_UP_OFFER
+    m_ticket = GameManager::getInstance()->getTutorialStep() == TUTORIAL_POPULARITY_UP_OFFER
                    ? 0
                    : levels->getPopularityIncreaseTicket();
-    if (!layout) return true;
-    bindButtons(this, layout);
-    const UserCleaningData* cleaning = UserCleaningData::getInstance();
-    const int points = popularityPoints();
-    ModalDialog::formatOwnText(textOf(layout, "Text_message"), m_ticket);
-    ModalDialog::formatOwnText(textOf(layout, "Text_per_before"),
-                               cleaning->getPopularity(points, CLEANING_PERCENT_CURRENT));
-    ModalDialog::formatOwnText(textOf(layout, "Text_per_after"),
-                               static_cast<int>(cleaning->getPopularity(points, CLEANING_PERCENT_MAX) *
-                                                levels->getPopularityIncreasePercent()));
-    setDuration(layout, SettingParamData::getValue(SETTING_DOUBLE_POPULARITY_SECONDS));
-    ModalDialog::attachLayout(this, layout);
-    manager->setTutorial(TUTORIAL_POPULARITY_UP_SHOWN);
-    return true;
+    return setUpPricedDialog(
+        this,
+        [this, levels](engine::Node* layout) {
+            const UserCleaningData* cleaning = UserCleaningData::getInstance();
+            const int points = popularityPoints();
+            ModalDialog::formatOwnText(textOf(layout, "Text_message"), m_ticket);
+            ModalDialog::formatOwnText(textOf(layout, "Text_per_before"),
+                                       cleaning->getPopularity(points, CLEANING_PERCENT_CURRENT));
+            ModalDialog::formatOwnText(
+                textOf(layout, "Text_per_after"),
+                static_cast<int>(cleaning->getPopularity(points, CLEANING_PERCENT_MAX) *
+                                 levels->getPopularityIncreasePercent()));
+            setDuration(layout, SettingParamData::getValue(SETTING_DOUBLE_POPULARITY_SECONDS));
+        },
+        TUTORIAL_POPULARITY_UP_SHOWN);
 }
 
 void PopularityUpCheckDialog::buttonOkEvent(engine::Ref* sender, TouchEventType type) {
@@ -313,31 +328,20 @@ CleaningCheckDialog* CleaningCheckDialog::create() {
 
 bool CleaningCheckDialog::init() {
     if (!engine::Layer::init()) return false;
-    engine::Node* layout = nullptr;
-    if (!beginSetUp(this, LAYOUT_FILE, &layout)) return false;
     m_gold = UserCleaningData::getInstance()->getCleaningGold();
-    if (!layout) return true;
-    bindButtons(this, layout);
-    setCleaningTexts(layout, m_gold);
-    ModalDialog::attachLayout(this, layout);
-    GameManager::getInstance()->setTutorial(TUTORIAL_CLEANING_SHOWN);
-    return true;
+    return setUpPricedDialog(
+        this, [this](engine::Node* layout) { setCleaningTexts(layout, m_gold); }, TUTORIAL_CLEANING_SHOWN);
 }
 
 void CleaningCheckDialog::buttonOkEvent(engine::Ref* sender, TouchEventType type) {
     if (!ModalDialog::isTouchEnded(sender, type)) return;
     SoundManager::PlaySE(ModalDialog::SE_OK, false);
     const int price = UserCleaningData::getInstance()->getCleaningGold();
-    engine::Node* home = getParent();
-    if (!UserData::getInstance()->checkEnoughMoney(COST_TYPE_GOLD, price)) {
-        addNotEnoughGold(home);
-    } else if (price != m_gold) {
-        showCostChanged(this);
-    } else if (PaidActionTargets::asHomeScreen(home) &&
-               addOverlay(home, [home, price](ReceiveData* reply) { onCleaningReply(reply, home, price); })) {
-        UserCleaningData::getInstance()->updateUserCleaningData(price);
-    }
-    removeFromParentAndCleanup(true);
+    confirmCleaning(this, price, m_gold, [price](engine::Node* home) {
+        if (!PaidActionTargets::asHomeScreen(home)) return;
+        auto onReply = [home, price](ReceiveData* reply) { onCleaningReply(reply, home, price); };
+        if (addOverlay(home, onReply)) UserCleaningData::getInstance()->updateUserCleaningData(price);
+    });
 }
 
 void CleaningCheckDialog::buttonCancelEvent(engine::Ref* sender, TouchEventType type) {
@@ -353,36 +357,26 @@ FriendCleaningCheckDialog* FriendCleaningCheckDialog::create() {
 
 bool FriendCleaningCheckDialog::init() {
     if (!engine::Layer::init()) return false;
-    engine::Node* layout = nullptr;
-    if (!beginSetUp(this, LAYOUT_FILE, &layout)) return false;
     m_rid = 0;
     m_gold = FriendDetailData::getInstance()->getCleaningGold();
-    if (!layout) return true;
-    bindButtons(this, layout);
     // The popularity shown is the player's own, as in the own shop's dialog.
-    setCleaningTexts(layout, m_gold);
-    ModalDialog::attachLayout(this, layout);
-    GameManager::getInstance()->setTutorial(TUTORIAL_FRIEND_CLEANING_SHOWN);
-    return true;
+    return setUpPricedDialog(
+        this, [this](engine::Node* layout) { setCleaningTexts(layout, m_gold); },
+        TUTORIAL_FRIEND_CLEANING_SHOWN);
 }
 
 void FriendCleaningCheckDialog::buttonOkEvent(engine::Ref* sender, TouchEventType type) {
     if (!ModalDialog::isTouchEnded(sender, type)) return;
     SoundManager::PlaySE(ModalDialog::SE_OK, false);
-    FriendDetailData* friendDetail = FriendDetailData::getInstance();
-    const int price = friendDetail->getCleaningGold();
-    engine::Node* shop = getParent();
-    if (!UserData::getInstance()->checkEnoughMoney(COST_TYPE_GOLD, price)) {
-        addNotEnoughGold(shop);
-    } else if (price != m_gold) {
-        showCostChanged(this);
-    } else if (dynamic_cast<FriendHomeTarget*>(shop) && addOverlay(shop, [shop, price](ReceiveData* reply) {
-                   onFriendCleaningReply(reply, shop, price);
-               })) {
-        friendDetail->updateUserFriendCleaningData(price, m_rid);
-        friendDetail->GetFriendDetail(m_rid);
-    }
-    removeFromParentAndCleanup(true);
+    const int price = FriendDetailData::getInstance()->getCleaningGold();
+    const int rid = m_rid;
+    confirmCleaning(this, price, m_gold, [price, rid](engine::Node* shop) {
+        if (!dynamic_cast<FriendHomeTarget*>(shop)) return;
+        auto onReply = [shop, price](ReceiveData* reply) { onFriendCleaningReply(reply, shop, price); };
+        if (!addOverlay(shop, onReply)) return;
+        FriendDetailData::getInstance()->updateUserFriendCleaningData(price, rid);
+        FriendDetailData::getInstance()->GetFriendDetail(rid);
+    });
 }
 
 void FriendCleaningCheckDialog::buttonCancelEvent(engine::Ref* sender, TouchEventType type) {
@@ -397,9 +391,8 @@ DateChangeCheckDialog* DateChangeCheckDialog::create() {
 }
 
 bool DateChangeCheckDialog::init() {
-    if (!engine::Layer::init()) return false;
-    engine::Node* layout = nullptr;
-    if (!beginSetUp(this, LAYOUT_FILE, &layout)) return false;
+    if (!engine::Layer::init() || !ModalDialog::addDim(this)) return false;
+    engine::Node* layout = engine::studio::LayoutLoader::createNode(LAYOUT_FILE);
     if (!layout) return true;
     ModalDialog::setButtonEvent(layout, "Button_ok",
                                 ModalDialog::handlerOf(this, &DateChangeCheckDialog::buttonOkEvent));
