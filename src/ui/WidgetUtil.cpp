@@ -164,6 +164,13 @@ void WidgetUtil::setTextNumber(engine::ui::Text* text, int number) {
     text->setString(buffer);
 }
 
+void WidgetUtil::setTextNumber(engine::ui::Text* text, long number) {
+    if (!text) return;
+    char buffer[24];
+    std::snprintf(buffer, sizeof buffer, "%ld", number);
+    text->setString(buffer);
+}
+
 void WidgetUtil::setCascadeOpacityEnabled(Node* node, bool enabled) {
     if (!node) return;
     node->setCascadeOpacityEnabled(enabled);

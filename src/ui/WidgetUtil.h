@@ -39,6 +39,11 @@ public:
     static engine::Node* seekNodeByName(engine::Node* node, const std::string& name);
     static engine::Node* seekNodeByTag(engine::Node* node, int tag);
     static engine::Node* seekNodeByNameTag(engine::Node* node, const std::string& name, int tag);
+    // The node of that name when it is a T, else null.
+    template <class T>
+    static T* seekWidget(engine::Node* node, const std::string& name) {
+        return dynamic_cast<T*>(seekNodeByName(node, name));
+    }
     static engine::Sprite* seekFirstSprite(engine::Node* node);
     // Among widget descendants only; the widget itself is not tested.
     static engine::ui::Widget* getChildByNameRecursion(engine::ui::Widget* widget, const std::string& name);
@@ -53,6 +58,7 @@ public:
     static void setSwallowTouches(engine::Node* node);
     static void setButtonStatus(engine::ui::Widget* button, bool on);
     static void setTextNumber(engine::ui::Text* text, int number);
+    static void setTextNumber(engine::ui::Text* text, long number);
     static void setCascadeOpacityEnabled(engine::Node* node, bool enabled);
     // The frame from the cache, adding the sheet when it is not cached yet; null when still missing.
     static engine::Sprite* createSpriteFromSpriteFrame(const std::string& frameName,
