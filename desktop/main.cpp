@@ -10,7 +10,7 @@
 // Commands (script lines or at the prompt):
 //   wait SECONDS, until NODE-OR-SCENE [LIMIT] (a node shown and, for a widget, enabled), tap NODE,
 //   drag NODE DX DY, type NODE TEXT (into the edit box at or below NODE), answer QUESTION BOX (types the
-//   sum the question "a+b=?" asks), background, foreground, tree, quit.
+//   sum the question "a+b=?" asks), background, foreground, tree, shot FILE (the frame as a PNG), quit.
 // NODE is a name or a path "a/b/c".
 #include <poll.h>
 #include <unistd.h>
@@ -31,6 +31,8 @@
 #include "engine/assets/AssetsManager.h"
 #include "engine/base/Clock.h"
 #include "engine/event/EventDispatcher.h"
+#include "engine/label/TextDrawing.h"
+#include "engine/render/ScreenCapture.h"
 #include "engine/scene/Director.h"
 #include "engine/system/FileUtils.h"
 #include "network/GameConnect.h"
@@ -153,6 +155,18 @@ Step runCommand(const std::string& line, AppDelegate& delegate, FrameLoop& loop,
     if (command == "tree") {
         std::fputs(desktop::dumpScene().c_str(), stdout);
         return Step::Next;
+    }
+    if (command == "shot") {
+        std::string file;
+        if (!(in >> file)) return Step::Failed;
+        // The capture is drawn in the next frame.
+        bool done = false, saved = false;
+        engine::captureScreen([&](bool ok, const std::string&) { done = true, saved = ok; },
+                              std::filesystem::absolute(file).string());
+        while (!done && !FrameLoop::ended())
+            loop.frame();
+        if (!saved) std::printf("the shot %s was not written\n", file.c_str());
+        return saved ? Step::Next : Step::Failed;
     }
     std::string name;
     if (!(in >> name)) return Step::Failed;
@@ -284,6 +298,9 @@ int main(int argc, char** argv) {
     if (platform::DesktopJavaBridge* java = platform::services().desktopJava())
         java->seedUuids(static_cast<std::uint64_t>(options.seed));
     std::printf("host: seed %ld\n", options.seed);
+
+    if (!engine::text::useFont(engine::text::defaultFontFile()))
+        std::printf("host: no font at %s; shots show no text\n", engine::text::defaultFontFile());
 
     desktop::Watcher watcher(server.get());
     std::unique_ptr<AppDelegate> delegate(appInitEntry());
