@@ -31,6 +31,8 @@
 #include "engine/assets/AssetsManager.h"
 #include "engine/base/Clock.h"
 #include "engine/event/EventDispatcher.h"
+#include "engine/label/TextDrawing.h"
+#include "engine/render/ScreenCapture.h"
 #include "engine/scene/Director.h"
 #include "engine/system/FileUtils.h"
 #include "network/GameConnect.h"
@@ -53,6 +55,7 @@ constexpr const char* kCommands[] = {
     "answer QUESTION BOX           type into BOX the sum that QUESTION (\"a+b=?\") asks",
     "background, foreground        send the app to the background, bring it back",
     "tree                          the scene tree with what its texts show",
+    "shot FILE                     write the next frame as a PNG",
     "help                          this list",
     "quit                          end the host",
 };
@@ -185,6 +188,18 @@ Step runCommand(const std::string& line, AppDelegate& delegate, FrameLoop& loop,
         for (std::string node; std::getline(tree, node);)
             desktop::say(node);
         return Step::Next;
+    }
+    if (command == "shot") {
+        std::string file;
+        if (!(in >> file)) return Step::Failed;
+        // The capture is drawn in the next frame.
+        bool done = false, saved = false;
+        engine::captureScreen([&](bool ok, const std::string&) { done = true, saved = ok; },
+                              std::filesystem::absolute(file).string());
+        while (!done && !FrameLoop::ended())
+            loop.frame();
+        if (!saved) desktop::say("the shot " + desktop::printable(file) + " was not written");
+        return saved ? Step::Next : Step::Failed;
     }
     if (command != "tap" && command != "type" && command != "answer" && command != "drag") {
         desktop::say("unknown command '" + desktop::printable(command) + "'");
@@ -326,6 +341,11 @@ int main(int argc, char** argv) {
 
     // No store on the desktop: billing answers with canned data.
     Win32IAP::install();
+
+    if (!engine::text::useFont(engine::text::defaultFontFile()))
+        desktop::say(std::string("host: no font at ") + engine::text::defaultFontFile() +
+                     "; shots show no text");
+
     desktop::Watcher watcher(server.get());
     std::unique_ptr<AppDelegate> delegate(appInitEntry());
     delegate->applicationDidFinishLaunching();
