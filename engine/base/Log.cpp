@@ -5,6 +5,8 @@
 #include <mutex>
 #include <utility>
 
+#include "engine/base/PrintfText.h"
+
 namespace engine {
 
 namespace {
@@ -22,16 +24,7 @@ void log(const char* format, ...) {
     if (!format) return;
     va_list args;
     va_start(args, format);
-    va_list copy;
-    va_copy(copy, args);
-    const int length = std::vsnprintf(nullptr, 0, format, copy);
-    va_end(copy);
-    std::string line;
-    if (length > 0) {
-        line.resize(static_cast<std::size_t>(length) + 1);
-        std::vsnprintf(line.data(), line.size(), format, args);
-        line.resize(static_cast<std::size_t>(length));
-    }
+    std::string line = vprintfText(format, args);
     va_end(args);
     while (!line.empty() && line.back() == '\n')
         line.pop_back();

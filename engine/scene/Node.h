@@ -143,7 +143,20 @@ public:
     virtual void updateDisplayedOpacity(std::uint8_t parentOpacity);
     virtual void updateDisplayedColor(const Color3B& parentColor);
 
-    // --- Lifecycle. Overrides call the base.
+    // --- Lifecycle. Overrides call the base, which sets this node's state and then passes the call on to
+    // the children in children order (over a snapshot; a child removed meanwhile is skipped), so an
+    // override's code after the base call runs after the children's. The order:
+    //   onEnter: this node is marked running, the children enter, then its actions, timers and listeners
+    //   resume.
+    //   onEnterTransitionDidFinish: after onEnter, once the scene's transition (if any) is over.
+    //   onExitTransitionDidStart, then onExit (this node paused, then the children exit), then cleanup
+    //   when asked.
+    // A child added to a running parent enters before addChild returns, and hears that the transition
+    // finished at once when its parent already has. A scene change without a transition runs the old
+    // scene's onExitTransitionDidStart, onExit and cleanup, then the new scene's onEnter and
+    // onEnterTransitionDidFinish. With a transition, its start runs the old scene's
+    // onExitTransitionDidStart and the new scene's onEnter; its end runs the old scene's onExit, the new
+    // scene's onEnterTransitionDidFinish, then the old scene's cleanup.
     virtual void onEnter();
     virtual void onEnterTransitionDidFinish();
     virtual void onExitTransitionDidStart();

@@ -1,5 +1,7 @@
 #include "data/DataManager.h"
 
+#include <cstddef>
+
 #include "data/AvatarCategoryMasterData.h"
 #include "data/AvatarMasterData.h"
 #include "data/BuildVersionData.h"
@@ -72,243 +74,135 @@
 #include "network/ReceiveData.h"
 #include "network/ServerAPI.h"
 
+namespace {
+
+using Loader = void (*)(ReceiveData* reply);
+
+struct ApiLoader {
+    int apiId;
+    Loader load;
+};
+
+// The table's loader, the table created on first use.
+template <class Table, auto Load = &Table::loadData>
+void load(ReceiveData* reply) {
+    (Table::getInstance()->*Load)(reply);
+}
+
 // An id without a loader reaches only the listeners of the reply.
-void DataManager::GetMasterData(int apiId, ReceiveData* reply) {
-    switch (apiId) {
-        case API_MASTER_AVATAR:
-            AvatarMasterData::getInstance()->loadData(reply);
-            break;
-        case API_MASTER_AVATAR_CATEGORY:
-            AvatarCategoryMasterData::getInstance()->loadData(reply);
-            break;
-        case API_MASTER_TICKET_ITEM:
-            TicketItemMasterData::getInstance()->loadData(reply);
-            break;
-        case API_MASTER_GACHA:
-            GachaMasterData::getInstance()->loadData(reply);
-            break;
-        case API_MASTER_LEVELUP_EXP:
-            LevelUPEXPMasterData::getInstance()->loadData(reply);
-            break;
-        case API_MASTER_MISSION:
-            MissionMasterData::getInstance()->loadData(reply);
-            break;
-        case API_MASTER_MISSION_CLEAR_PROV:
-            MissionClearProvMasterData::getInstance()->loadData(reply);
-            break;
-        case API_MASTER_MISSION_ITEM:
-            MissionItemMasterData::getInstance()->loadData(reply);
-            break;
-        case API_MASTER_NPC:
-            NPCMasterData::getInstance()->loadData(reply);
-            break;
-        case API_MASTER_NPC_WEIGHT:
-            NPCWeightMasterData::getInstance()->loadData(reply);
-            break;
-        case API_MASTER_ICE_NAME:
-            IceNameMasterData::getInstance()->loadData(reply);
-            break;
-        case API_MASTER_SHOP_TEMPLATE:
-            ShopTemplateMasterData::getInstance()->loadData(reply);
-            break;
-        case API_MASTER_SLOT_NUM_LEVEL:
-            SlotNumLevelMasterData::getInstance()->loadData(reply);
-            GameManager::getInstance()->initSlotInfo();
-            UserData::getInstance()->initSlotInfo();
-            break;
-        case API_MASTER_ICE_RECIPE:
-            IceRecipeMasterData::getInstance()->loadData(reply);
-            break;
-        case API_MASTER_SYNTH_RECIPE:
-            SynthRecipeMasterData::getInstance()->loadData(reply);
-            break;
-        case API_MASTER_TOPPING:
-            ToppingMasterData::getInstance()->loadData(reply);
-            break;
-        case API_MASTER_ICECUP:
-            IcecupMasterData::getInstance()->loadData(reply);
-            break;
-        case API_MASTER_JUDGE:
-            JudgeMasterData::getInstance()->loadData(reply);
-            break;
-        case API_MASTER_EVENT_BANNER:
-            EventBannerMasterData::getInstance()->loadData(reply);
-            break;
-        case API_BUILD_VERSION:
-            BuildVersionData::getInstance()->loadData(reply);
-            break;
-        case API_MASTER_RANKING:
-            RankingMasterData::getInstance()->loadData(reply);
-            break;
-        case API_MASTER_RANKING_ITEM:
-            RankingItemMasterData::getInstance()->loadData(reply);
-            break;
-        case API_MASTER_ICE_RECIPE_TYPE:
-            IceRecipeTypeData::getInstance()->loadData(reply);
-            break;
-        case API_MASTER_TELOP:
-            TelopMasterData::getInstance()->loadData(reply);
-            break;
-        case API_MASTER_SETTING_PARAM:
-            SettingParamData::getInstance()->loadData(reply);
-            break;
-        case API_MASTER_REQUEST_BOARD:
-            RequestBoardMasterData::getInstance()->loadData(reply);
-            break;
-        default:
-            break;
+template <std::size_t N>
+void route(const ApiLoader (&loaders)[N], int apiId, ReceiveData* reply) {
+    for (const ApiLoader& loader : loaders) {
+        if (loader.apiId == apiId) {
+            loader.load(reply);
+            return;
+        }
     }
 }
 
+}  // namespace
+
+void DataManager::GetMasterData(int apiId, ReceiveData* reply) {
+    static constexpr ApiLoader LOADERS[] = {
+        {API_MASTER_AVATAR, load<AvatarMasterData>},
+        {API_MASTER_AVATAR_CATEGORY, load<AvatarCategoryMasterData>},
+        {API_MASTER_TICKET_ITEM, load<TicketItemMasterData>},
+        {API_MASTER_GACHA, load<GachaMasterData>},
+        {API_MASTER_LEVELUP_EXP, load<LevelUPEXPMasterData>},
+        {API_MASTER_MISSION, load<MissionMasterData>},
+        {API_MASTER_MISSION_CLEAR_PROV, load<MissionClearProvMasterData>},
+        {API_MASTER_MISSION_ITEM, load<MissionItemMasterData>},
+        {API_MASTER_NPC, load<NPCMasterData>},
+        {API_MASTER_NPC_WEIGHT, load<NPCWeightMasterData>},
+        {API_MASTER_ICE_NAME, load<IceNameMasterData>},
+        {API_MASTER_SHOP_TEMPLATE, load<ShopTemplateMasterData>},
+        {API_MASTER_SLOT_NUM_LEVEL,
+         [](ReceiveData* reply) {
+             SlotNumLevelMasterData::getInstance()->loadData(reply);
+             GameManager::getInstance()->initSlotInfo();
+             UserData::getInstance()->initSlotInfo();
+         }},
+        {API_MASTER_ICE_RECIPE, load<IceRecipeMasterData>},
+        {API_MASTER_SYNTH_RECIPE, load<SynthRecipeMasterData>},
+        {API_MASTER_TOPPING, load<ToppingMasterData>},
+        {API_MASTER_ICECUP, load<IcecupMasterData>},
+        {API_MASTER_JUDGE, load<JudgeMasterData>},
+        {API_MASTER_EVENT_BANNER, load<EventBannerMasterData>},
+        {API_BUILD_VERSION, load<BuildVersionData>},
+        {API_MASTER_RANKING, load<RankingMasterData>},
+        {API_MASTER_RANKING_ITEM, load<RankingItemMasterData>},
+        {API_MASTER_ICE_RECIPE_TYPE, load<IceRecipeTypeData>},
+        {API_MASTER_TELOP, load<TelopMasterData>},
+        {API_MASTER_SETTING_PARAM, load<SettingParamData>},
+        {API_MASTER_REQUEST_BOARD, load<RequestBoardMasterData>},
+    };
+    route(LOADERS, apiId, reply);
+}
+
 void DataManager::GetUserData(int apiId, ReceiveData* reply) {
-    switch (apiId) {
-        case API_GET_SLOT_ADD: {
-            UserSlotAddData* added = UserSlotAddData::getInstance();
-            added->loadData(reply);
-            // During a visit the bought slots are the visited player's, raised from the defaults.
-            if (GameManager::getInstance()->isFriendFlag()) {
-                FriendDetailData* visited = FriendDetailData::getInstance();
-                visited->initSlotInfo();
-                added->setAddSlotInfo(visited->getSlotInfo());
-            } else {
-                added->setAddSlotInfo(UserData::getInstance()->getSlotInfo());
-            }
-            break;
-        }
-        case API_GET_SHOP_RECT:
-            UserShopRectData::getInstance()->loadData(reply);
-            break;
-        case API_GET_SHOP_DECO:
-            ShopDecoRelationData::getInstance()->loadData(reply);
-            break;
-        case API_GET_SHOP_ROOT:
-            ShopMoveRootData::getInstance()->loadData(reply);
-            break;
-        case API_DECO_MASTER_SELECT:
-            DecoMasterData::getInstance()->loadData(reply);
-            break;
-        case API_GET_DECO_GROUP:
-            UserDecoGroupData::getInstance()->loadData(reply);
-            break;
-        case API_LOGIN:
-        case API_USER_MAKE:
-            UserData::getInstance()->setLogin(reply);
-            break;
-        case API_GET_USER_STATUS:
-            UserData::getInstance()->loadUserStatus(reply);
-            break;
-        case API_GET_USER_SHOP:
-            UserData::getInstance()->loadUserShopData(reply);
-            break;
-        case API_REQUEST_LOGIN_TIME:
-            UserData::getInstance()->loadLoginTime(reply);
-            break;
-        case API_GET_USER_ITEM:
-            UserItemData::getInstance()->loadData(reply);
-            break;
-        case API_GET_CHECK_ITEM:
-            UserCheckItem::getInstance()->loadData(reply);
-            break;
-        case API_GET_USER_FLAVOR:
-            UserFlavorData::getInstance()->loadData(reply);
-            break;
-        case API_GET_ICE_DATA:
-        case API_GET_ICE_FLAVOR_DATA:
-        case API_GET_ICE_TOPPING_DATA:
-            loadIceReply(apiId, reply);
-            break;
-        case API_RANDOM_SEARCH_FRIEND:
-        case API_SEARCH_FRIEND_NAME:
-            FriendSearchData::getInstance()->loadData(reply);
-            break;
-        case API_GET_FRIEND_LIST:
-            UserFriendData::getInstance()->loadData(reply);
-            break;
-        case API_GET_FRIEND_DETAIL:
-            FriendDetailData::getInstance()->loadData(reply);
-            break;
-        case API_UPDATE_FRIEND_HELP:
-            UserFriendHelpData::getInstance()->loadDataFriendHelp(reply);
-            break;
-        case API_GET_HELP_SELECT:
-            UserFriendHelpData::getInstance()->loadDataHelpFriend(reply);
-            break;
-        case API_GET_ICE_MAKE_HELP:
-            IceMakeHelpData::getInstance()->loadData(reply);
-            break;
-        case API_GET_USER_MISSION:
-            UserMissionData::getInstance()->loadData(reply);
-            break;
-        case API_GET_USER_MISSION_COUNT:
-            UserMissionCountData::getInstance()->loadData(reply);
-            break;
-        case API_MISSION_CHECK:
-            UserMissionCheckData::getInstance()->loadData(reply);
-            break;
-        case API_GET_USER_CLEAR_MISSION:
-            UserClearMissionData::getInstance()->loadData(reply);
-            break;
-        case API_GET_DAILY_MISSION:
-            UserDailyMissionData::getInstance()->loadData(reply);
-            break;
-        case API_GET_SALES_ITEM:
-            UserSalesItem::getInstance()->loadData(reply);
-            break;
-        case API_GET_USER_CLEANING:
-            UserCleaningData::getInstance()->loadData(reply);
-            break;
-        case API_CHECK_NAME:
-            setCheckString(reply);
-            break;
-        case API_UPDATE_SYNTH_RESULT:
-            UserSynthResultData::getInstance()->loadData(reply);
-            break;
-        case API_UPDATE_GACHA_RESULT:
-        case API_UPDATE_GACHA_RESULT_TUTORIAL:
-            UserGachaResultData::getInstance()->loadData(reply);
-            break;
-        case API_GET_EVENT_LOG:
-            EventLogData::getInstance()->loadData(reply);
-            break;
-        case API_GET_PRESENT_LIST:
-            UserPresentGetData::getInstance()->loadData(reply);
-            break;
-        case API_GET_PRESENT_ALL:
-            UserPresentGetData::getInstance()->getResult(reply);
-            break;
-        case API_GET_SYNTH_HISTORY:
-            UserSynthHistoryData::getInstance()->loadData(reply);
-            break;
-        case API_UPDATE_SALES_RANKING:
-            SalesRankingData::getInstance()->loadData(reply);
-            break;
-        case API_GET_EVENT_RANK:
-            UserEventBattleData::getInstance()->loadData(reply);
-            break;
-        case API_GET_GIVE_GOOD:
-            UserGiveGoodData::getInstance()->loadData(reply);
-            break;
-        case API_GET_RECEIVE_GOOD:
-            UserReciveGoodData::getInstance()->loadData(reply);
-            break;
-        case API_REQUEST_TODAY_GOOD:
-            UserGoodCountData::getInstance()->loadData(reply);
-            break;
-        case API_REQUEST_GOOD_COUNT_ALL:
-            UserGoodCountAllData::getInstance()->loadData(reply);
-            break;
-        case API_REQUEST_TOP_RANKING:
-            TopRankingData::getInstance()->loadData(reply);
-            break;
-        case API_REQUEST_MY_RANKING:
-            UserRankingData::getInstance()->loadData(reply);
-            break;
-        case API_REQUEST_RANKING_AROUND_ME:
-            RankingAroundMeData::getInstance()->loadData(reply);
-            break;
-        default:
-            break;
-    }
+    static constexpr ApiLoader LOADERS[] = {
+        {API_GET_SLOT_ADD,
+         [](ReceiveData* reply) {
+             UserSlotAddData* added = UserSlotAddData::getInstance();
+             added->loadData(reply);
+             // During a visit the bought slots are the visited player's, raised from the defaults.
+             if (GameManager::getInstance()->isFriendFlag()) {
+                 FriendDetailData* visited = FriendDetailData::getInstance();
+                 visited->initSlotInfo();
+                 added->setAddSlotInfo(visited->getSlotInfo());
+             } else {
+                 added->setAddSlotInfo(UserData::getInstance()->getSlotInfo());
+             }
+         }},
+        {API_GET_SHOP_RECT, load<UserShopRectData>},
+        {API_GET_SHOP_DECO, load<ShopDecoRelationData>},
+        {API_GET_SHOP_ROOT, load<ShopMoveRootData>},
+        {API_DECO_MASTER_SELECT, load<DecoMasterData>},
+        {API_GET_DECO_GROUP, load<UserDecoGroupData>},
+        {API_LOGIN, load<UserData, &UserData::setLogin>},
+        {API_USER_MAKE, load<UserData, &UserData::setLogin>},
+        {API_GET_USER_STATUS, load<UserData, &UserData::loadUserStatus>},
+        {API_GET_USER_SHOP, load<UserData, &UserData::loadUserShopData>},
+        {API_REQUEST_LOGIN_TIME, load<UserData, &UserData::loadLoginTime>},
+        {API_GET_USER_ITEM, load<UserItemData>},
+        {API_GET_CHECK_ITEM, load<UserCheckItem>},
+        {API_GET_USER_FLAVOR, load<UserFlavorData>},
+        {API_GET_ICE_DATA, [](ReceiveData* reply) { loadIceReply(API_GET_ICE_DATA, reply); }},
+        {API_GET_ICE_FLAVOR_DATA, [](ReceiveData* reply) { loadIceReply(API_GET_ICE_FLAVOR_DATA, reply); }},
+        {API_GET_ICE_TOPPING_DATA, [](ReceiveData* reply) { loadIceReply(API_GET_ICE_TOPPING_DATA, reply); }},
+        {API_RANDOM_SEARCH_FRIEND, load<FriendSearchData>},
+        {API_SEARCH_FRIEND_NAME, load<FriendSearchData>},
+        {API_GET_FRIEND_LIST, load<UserFriendData>},
+        {API_GET_FRIEND_DETAIL, load<FriendDetailData>},
+        {API_UPDATE_FRIEND_HELP, load<UserFriendHelpData, &UserFriendHelpData::loadDataFriendHelp>},
+        {API_GET_HELP_SELECT, load<UserFriendHelpData, &UserFriendHelpData::loadDataHelpFriend>},
+        {API_GET_ICE_MAKE_HELP, load<IceMakeHelpData>},
+        {API_GET_USER_MISSION, load<UserMissionData>},
+        {API_GET_USER_MISSION_COUNT, load<UserMissionCountData>},
+        {API_MISSION_CHECK, load<UserMissionCheckData>},
+        {API_GET_USER_CLEAR_MISSION, load<UserClearMissionData>},
+        {API_GET_DAILY_MISSION, load<UserDailyMissionData>},
+        {API_GET_SALES_ITEM, load<UserSalesItem>},
+        {API_GET_USER_CLEANING, load<UserCleaningData>},
+        {API_CHECK_NAME, setCheckString},
+        {API_UPDATE_SYNTH_RESULT, load<UserSynthResultData>},
+        {API_UPDATE_GACHA_RESULT, load<UserGachaResultData>},
+        {API_UPDATE_GACHA_RESULT_TUTORIAL, load<UserGachaResultData>},
+        {API_GET_EVENT_LOG, load<EventLogData>},
+        {API_GET_PRESENT_LIST, load<UserPresentGetData>},
+        {API_GET_PRESENT_ALL, load<UserPresentGetData, &UserPresentGetData::getResult>},
+        {API_GET_SYNTH_HISTORY, load<UserSynthHistoryData>},
+        {API_UPDATE_SALES_RANKING, load<SalesRankingData>},
+        {API_GET_EVENT_RANK, load<UserEventBattleData>},
+        {API_GET_GIVE_GOOD, load<UserGiveGoodData>},
+        {API_GET_RECEIVE_GOOD, load<UserReciveGoodData>},
+        {API_REQUEST_TODAY_GOOD, load<UserGoodCountData>},
+        {API_REQUEST_GOOD_COUNT_ALL, load<UserGoodCountAllData>},
+        {API_REQUEST_TOP_RANKING, load<TopRankingData>},
+        {API_REQUEST_MY_RANKING, load<UserRankingData>},
+        {API_REQUEST_RANKING_AROUND_ME, load<RankingAroundMeData>},
+    };
+    route(LOADERS, apiId, reply);
 }
 
 // During a friend visit the visited showcase takes the ice replies; otherwise the player's showcase and

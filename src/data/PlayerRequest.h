@@ -3,10 +3,10 @@
 #pragma once
 
 #include <cstdarg>
-#include <cstdio>
 #include <cstdlib>
 #include <string>
 
+#include "engine/base/PrintfText.h"
 #include "network/GameConnect.h"
 #include "network/ServerAPIRequest.h"
 
@@ -30,15 +30,7 @@ inline void sendPlayerWhere(int apiId, const std::string& where, int backupRid =
 __attribute__((format(printf, 1, 2))) inline std::string formatValue(const char* format, ...) {
     va_list args;
     va_start(args, format);
-    va_list copy;
-    va_copy(copy, args);
-    const int length = std::vsnprintf(nullptr, 0, format, copy);
-    va_end(copy);
-    std::string out;
-    if (length > 0) {
-        out.resize(static_cast<std::size_t>(length));
-        std::vsnprintf(&out[0], out.size() + 1, format, args);
-    }
+    std::string out = engine::vprintfText(format, args);
     va_end(args);
     return out;
 }

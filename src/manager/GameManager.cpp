@@ -21,6 +21,7 @@
 #include "engine/scene/TransitionFade.h"
 #include "engine/system/Application.h"
 #include "engine/system/FileUtils.h"
+#include "manager/AssetStorage.h"
 #include "manager/LocalSaveData.h"
 #include "manager/UUIDUtility.h"
 #include "manager/Utility.h"
@@ -49,7 +50,6 @@ constexpr const char* PACK_FOLDERS[] = {
     "data/18", "data/19",    "data/20", "data/21", "data/22", "data/23", "data",
 };
 constexpr const char* MANIFEST_FOLDER = "Manifests";
-constexpr const char* DOWNLOAD_FOLDER = "data/";
 constexpr const char* ASSET_EXTENSIONS[] = {"png", "plist", "csb", "wav", "zip"};
 
 // Tutorial step -> progress record (steps not listed have none).
@@ -371,12 +371,12 @@ void GameManager::setSearchPath() {
 void GameManager::removeDummyData(bool force) {
     if (!force && !checkDummyData()) return;
     engine::FileUtils* files = engine::FileUtils::getInstance();
-    const std::string folder = files->getWritablePath() + DOWNLOAD_FOLDER;
+    const std::string folder = AssetStorage::getPath();
     if (files->isDirectoryExist(folder)) files->removeDirectory(folder);
 }
 
 bool GameManager::checkDummyData() {
-    const std::string folder = engine::FileUtils::getInstance()->getWritablePath() + DOWNLOAD_FOLDER;
+    const std::string folder = AssetStorage::getPath();
     if (!engine::FileUtils::getInstance()->isDirectoryExist(folder)) return false;
     for (const std::string& name : Utility::getDirContents(folder)) {
         const std::size_t dot = name.rfind('.');

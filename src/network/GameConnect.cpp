@@ -2,7 +2,9 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <utility>
 
+#include "engine/event/Event.h"
 #include "engine/event/EventDispatcher.h"
 #include "engine/network/HttpClient.h"
 #include "engine/scene/Director.h"
@@ -23,7 +25,21 @@ std::string& serverBase() {
     return base;
 }
 
+ReceiveData** replySlot(const engine::EventCustom* event) {
+    return event ? static_cast<ReceiveData**>(event->getUserData()) : nullptr;
+}
+
 }  // namespace
+
+std::unique_ptr<ReceiveData> takeReply(engine::EventCustom* event) {
+    ReceiveData** slot = replySlot(event);
+    return std::unique_ptr<ReceiveData>(slot ? std::exchange(*slot, nullptr) : nullptr);
+}
+
+const ReceiveData* peekReply(const engine::EventCustom* event) {
+    ReceiveData** slot = replySlot(event);
+    return slot ? *slot : nullptr;
+}
 
 GameConnect::GameConnect() = default;
 

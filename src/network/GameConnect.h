@@ -2,15 +2,25 @@
 // the connection, decodes each reply and announces it with "EVENT_PHP_COMPLETED".
 #pragma once
 
+#include <memory>
 #include <string>
 
 #include "data/Singleton.h"
 
+namespace engine {
+class EventCustom;
+}
+class ReceiveData;
 class ServerConnect;
 
 // User data: the address of a ReceiveData* slot, valid during the dispatch only. The listener that
-// takes the reply deletes it and sets the slot to null.
+// takes the reply owns it, and the slot is left empty for the listeners after it.
 constexpr const char* EVENT_PHP_COMPLETED = "EVENT_PHP_COMPLETED";
+
+// The reply out of the event's slot, which is left empty; null when a listener before took it.
+std::unique_ptr<ReceiveData> takeReply(engine::EventCustom* event);
+// The reply still in the slot, left there for whoever takes it; null when taken.
+const ReceiveData* peekReply(const engine::EventCustom* event);
 
 class GameConnect : public Singleton<GameConnect> {
 public:

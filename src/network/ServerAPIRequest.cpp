@@ -10,7 +10,6 @@
 namespace {
 
 constexpr int PROTOCOL_VERSION = 2;
-constexpr const char* CLIENT_VERSION = "1.3.0";
 constexpr const char* BODY_FORMAT = "user_id=%d&php_id=%d&version=%d&version_no=%s&update=%s&where=%s&cd=%d";
 // "-128@" is the longest encoding of one byte.
 constexpr std::size_t MASK_BYTES_PER_CHAR = 5;

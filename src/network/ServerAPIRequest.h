@@ -4,6 +4,9 @@
 
 class ServerAPIRequest {
 public:
+    // The client version every request carries, which the title shows as well.
+    static constexpr const char* CLIENT_VERSION = "1.3.0";
+
     // The body for `apiId` with the two value texts (either may be null). A non-zero `backupRid`
     // sends the player's own id kept aside during a friend visit; 0 sends the current id.
     // Null when memory runs out.

@@ -40,12 +40,12 @@ void ServerConnect::onReceive(engine::network::HttpClient*, engine::network::Htt
     engine::network::HttpRequest* request = response ? response->getHttpRequest() : nullptr;
     if (response && response->isSucceed()) {
         // The receive callback may purge the connection, and this object with it: nothing of it is
-        // touched once the callback runs.
+        // touched once the callback runs, so the callback and the reply are locals.
         m_resendCount = 0;
         const std::vector<char>* data = response->getResponseData();
-        m_replyText.assign(data->begin(), data->end());
+        std::string reply(data->begin(), data->end());
         const ReceiveCallback callback = m_receiveCallback;
-        if (callback) callback(m_replyText);
+        if (callback) callback(reply);
         return;
     }
     if (m_resendCount >= MAX_RESEND || !request) {

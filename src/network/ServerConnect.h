@@ -33,6 +33,5 @@ private:
     void post(const std::string& url, const char* data, std::size_t length);
 
     ReceiveCallback m_receiveCallback;
-    std::string m_replyText;
     int m_resendCount = 0;
 };

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <new>
 
 #include "data/UserData.h"
@@ -210,11 +211,9 @@ void InitDataScene::initUserData(int step) {
 }
 
 void InitDataScene::onReply(engine::EventCustom* event) {
-    auto** slot = static_cast<ReceiveData**>(event->getUserData());
-    if (!slot || !*slot) return;
+    const std::unique_ptr<ReceiveData> reply = takeReply(event);
+    if (!reply) return;
     if (GameConnect::getInstance()->isConnectFinished()) sendNextStep();
-    delete *slot;
-    *slot = nullptr;
 }
 
 void InitDataScene::sendNextStep() {

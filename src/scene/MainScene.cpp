@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <new>
 
 #include "data/UserData.h"
@@ -122,9 +123,8 @@ void MainScene::onExit() {
 }
 
 void MainScene::onReply(engine::EventCustom* event) {
-    auto** slot = static_cast<ReceiveData**>(event->getUserData());
-    if (!slot || !*slot) return;
-    ReceiveData* reply = *slot;
+    const std::unique_ptr<ReceiveData> reply = takeReply(event);
+    if (!reply) return;
     if (reply->getPhpId() == API_GET_SHOP_RECT && m_home) {
         m_home->initMapData(UserData::getInstance()->getShopData()->LAYOUT_ID, 0);
         m_home->setHomeMap(true);
@@ -138,8 +138,6 @@ void MainScene::onReply(engine::EventCustom* event) {
         UserItemData::getInstance()->calcDecoPoint();
         m_home->showPopularity();
     }
-    delete reply;
-    *slot = nullptr;
 }
 
 void MainScene::initData() {

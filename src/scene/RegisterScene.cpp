@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <new>
 #include <string>
 
@@ -407,9 +408,8 @@ void RegisterScene::update(float) {
 }
 
 void RegisterScene::onReply(engine::EventCustom* event) {
-    auto** slot = static_cast<ReceiveData**>(event->getUserData());
-    if (!slot || !*slot) return;
-    ReceiveData* reply = *slot;
+    const std::unique_ptr<ReceiveData> reply = takeReply(event);
+    if (!reply) return;
     switch (reply->getPhpId()) {
         case API_CHECK_NAME:
             // A check that failed or came back empty decides nothing, so the name is not let through.
@@ -429,6 +429,4 @@ void RegisterScene::onReply(engine::EventCustom* event) {
         default:
             break;
     }
-    delete reply;
-    *slot = nullptr;
 }

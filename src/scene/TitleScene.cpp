@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <memory>
 #include <new>
 #include <string>
 
@@ -26,6 +27,8 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Layout.h"
 #include "engine/ui/Text.h"
+#include "home/AdultApporvalDialog.h"
+#include "home/LicenseView.h"
 #include "manager/ADGConnectionForAndroid.h"
 #include "manager/AndroidIAPBridge.h"
 #include "manager/GameManager.h"
@@ -38,8 +41,6 @@
 #include "network/ServerAPIRequest.h"
 #include "network/WebPage.h"
 #include "platform/BuildSettings.h"
-#include "scene/AdultApporvalDialog.h"
-#include "scene/LicenseView.h"
 #include "ui/ActivityIndicator.h"
 #include "ui/WidgetUtil.h"
 
@@ -68,8 +69,6 @@ constexpr engine::Color4B REPAIR_SHADE(0, 0, 0, 40);
 constexpr float REPAIR_DELAY_SECONDS = 1.0f;
 constexpr int SE_OK = 3;
 constexpr int SE_CANCEL = SE_BUTTON_B;
-constexpr const char* VERSION_MANIFEST = "version.manifest";
-constexpr const char* BACKUP_SUFFIX = ".bak";
 
 void removeFrameSheets() {
     engine::SpriteFrameCache* cache = engine::SpriteFrameCache::getInstance();
@@ -142,8 +141,8 @@ bool TitleScene::init() {
     }
 
     addChild(layout);
-    auto* version =
-        engine::ui::Text::create(std::string(VERSION_PREFIX) + CLIENT_VERSION, "", VERSION_FONT_SIZE);
+    auto* version = engine::ui::Text::create(std::string(VERSION_PREFIX) + ServerAPIRequest::CLIENT_VERSION,
+                                             "", VERSION_FONT_SIZE);
     if (version) {
         version->setAnchorPoint(engine::Vec2(0, 1));
         version->setPosition(engine::Vec2(VERSION_MARGIN, visible.height - VERSION_MARGIN));
@@ -272,9 +271,8 @@ void TitleScene::requestLoginTime() {
 }
 
 void TitleScene::onPhpCompleted(engine::EventCustom* event) {
-    auto** slot = static_cast<ReceiveData**>(event->getUserData());
-    if (!slot || !*slot) return;
-    ReceiveData* reply = *slot;
+    const std::unique_ptr<ReceiveData> reply = takeReply(event);
+    if (!reply) return;
     GameManager* manager = GameManager::getInstance();
     switch (reply->getPhpId()) {
         case API_USER_MAKE:
@@ -307,8 +305,6 @@ void TitleScene::onPhpCompleted(engine::EventCustom* event) {
             }
             break;
     }
-    delete reply;
-    *slot = nullptr;
 }
 
 void TitleScene::stopIndicator() {
@@ -322,8 +318,7 @@ void TitleScene::removeReplyListeners() {
 
 void TitleScene::checkResourceUpdate() {
     if (m_assetsManager) return;
-    const std::string storage = engine::FileUtils::getInstance()->getWritablePath() + STORAGE_FOLDER;
-    m_assetsManager = engine::AssetsManager::create(LOCAL_MANIFEST, storage);
+    m_assetsManager = engine::AssetsManager::create(AssetStorage::LOCAL_MANIFEST, AssetStorage::getPath());
     if (!m_assetsManager) {
         showCheckError();
         return;
@@ -378,12 +373,7 @@ void TitleScene::showCheckError() {
 }
 
 void TitleScene::restoreManifestFile() {
-    engine::FileUtils* files = engine::FileUtils::getInstance();
-    const std::string storage = files->getWritablePath() + STORAGE_FOLDER;
-    for (const char* name : {VERSION_MANIFEST, LOCAL_MANIFEST}) {
-        const std::string kept = storage + name + BACKUP_SUFFIX;
-        if (files->isFileExist(kept)) files->renameFile(kept, storage + name);
-    }
+    AssetStorage::restoreManifests();
 }
 
 CheckDataRepairDialog* CheckDataRepairDialog::create() {

@@ -6,6 +6,7 @@
 
 #include "engine/scene/Layer.h"
 #include "engine/ui/Widget.h"
+#include "manager/AssetStorage.h"
 
 namespace engine {
 class AssetsManager;
@@ -44,9 +45,9 @@ public:
 
     bool isBusy() const { return m_busy; }
 
-    static constexpr const char* CLIENT_VERSION = "1.3.0";
-    static constexpr const char* STORAGE_FOLDER = "data/";
-    static constexpr const char* LOCAL_MANIFEST = "project.manifest";
+    // Where the manifest check looks.
+    static constexpr const char* STORAGE_FOLDER = AssetStorage::FOLDER;
+    static constexpr const char* LOCAL_MANIFEST = AssetStorage::LOCAL_MANIFEST;
 
 protected:
     TitleScene() = default;

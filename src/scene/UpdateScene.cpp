@@ -16,22 +16,17 @@
 #include "engine/sprite/Sprite.h"
 #include "engine/studio/ActionTimeline.h"
 #include "engine/studio/LayoutLoader.h"
-#include "engine/system/FileUtils.h"
 #include "engine/ui/Layout.h"
 #include "engine/ui/LoadingBar.h"
 #include "engine/ui/Text.h"
+#include "manager/AssetStorage.h"
 #include "manager/GameManager.h"
 #include "manager/LocalSaveData.h"
-#include "manager/Utility.h"
 #include "ui/WidgetUtil.h"
 
 namespace {
 
 constexpr const char* LAYOUT_FILE = "update.csb";
-constexpr const char* LOCAL_MANIFEST = "project.manifest";
-constexpr const char* STORAGE_FOLDER = "data/";
-constexpr const char* VERSION_MANIFEST = "version.manifest";
-constexpr const char* BACKUP_SUFFIX = ".bak";
 constexpr const char* TIP_PICTURE = "tips/Tips%02d.png";
 constexpr float TIP_FADE_SECONDS = 0.5f;
 constexpr int ASSET_LISTENER_PRIORITY = 1;
@@ -144,8 +139,7 @@ void UpdateScene::fadeInTips(const char* name) {
 void UpdateScene::onEnterTransitionDidFinish() {
     engine::Layer::onEnterTransitionDidFinish();
     if (m_assetsManager) return;
-    const std::string storage = engine::FileUtils::getInstance()->getWritablePath() + STORAGE_FOLDER;
-    m_assetsManager = engine::AssetsManager::create(LOCAL_MANIFEST, storage);
+    m_assetsManager = engine::AssetsManager::create(AssetStorage::LOCAL_MANIFEST, AssetStorage::getPath());
     if (m_assetsManager) m_assetsManager->retain();
     if (!m_assetsManager || !m_assetsManager->getLocalManifest()->isLoaded()) {
         GameManager::getInstance()->ChangeScene(this, SCENE_TITLE, 0);
@@ -235,12 +229,5 @@ void UpdateScene::gotoInitData() {
 }
 
 void UpdateScene::backupManifestFile() {
-    engine::FileUtils* files = engine::FileUtils::getInstance();
-    const std::string storage = files->getWritablePath() + STORAGE_FOLDER;
-    for (const char* name : {VERSION_MANIFEST, LOCAL_MANIFEST}) {
-        const std::string manifest = storage + name;
-        if (!files->isFileExist(manifest)) continue;
-        const std::string backup = manifest + BACKUP_SUFFIX;
-        Utility::copyFile(backup.c_str(), manifest.c_str());
-    }
+    AssetStorage::backupManifests();
 }

@@ -1,5 +1,6 @@
 #include "ui/ConnectingLayer.h"
 
+#include <memory>
 #include <new>
 
 #include "engine/event/EventDispatcher.h"
@@ -49,23 +50,16 @@ void ConnectingLayer::onEnterTransitionDidFinish() {
 }
 
 void ConnectingLayer::onPhpCompleted(engine::EventCustom* event) {
-    auto** slot = static_cast<ReceiveData**>(event->getUserData());
-    if (!slot) return;
     if (GameConnect::getInstance()->isConnectFinished()) {
-        if (*slot && m_callback) {
-            m_callback(*slot);
-            delete *slot;
-            *slot = nullptr;
-        }
+        const std::unique_ptr<ReceiveData> reply = m_callback ? takeReply(event) : nullptr;
+        if (reply) m_callback(reply.get());
         removeFromParentAndCleanup(true);
         return;
     }
-    // Still waiting: the router has already loaded this reply into its table.
-    const int api = *slot ? (*slot)->getPhpId() : 0;
-    if (api >= FIRST_SERVER_API && api <= LAST_SERVER_API) {
-        delete *slot;
-        *slot = nullptr;
-    }
+    // Still waiting: the router has already loaded this reply into its table, so it is dropped here.
+    const ReceiveData* reply = peekReply(event);
+    const int api = reply ? reply->getPhpId() : 0;
+    if (api >= FIRST_SERVER_API && api <= LAST_SERVER_API) takeReply(event);
 }
 
 void ConnectingLayer::onExit() {

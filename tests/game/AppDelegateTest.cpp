@@ -5,7 +5,6 @@
 #include <string>
 #include <vector>
 
-#include "StartupProbe.h"
 #include "app/AppDelegate.h"
 #include "engine/audio/AudioEngine.h"
 #include "engine/network/HttpClient.h"
@@ -22,6 +21,7 @@
 #include "platform/Services.h"
 #include "scene/MainScene.h"
 #include "scene/SplashScene.h"
+#include "tests/game/support/StartupProbe.h"
 #include "tests/support/EngineFixture.h"
 
 namespace {

@@ -4,7 +4,6 @@
 
 #include <functional>
 
-#include "TableRoadFixture.h"
 #include "data/AvatarCategoryMasterData.h"
 #include "data/AvatarMasterData.h"
 #include "data/BuildVersionData.h"
@@ -36,6 +35,7 @@
 #include "data/UserDecoGroupData.h"
 #include "data/UserShopRectData.h"
 #include "network/ServerAPI.h"
+#include "tests/game/support/TableRoadFixture.h"
 
 namespace {
 

@@ -6,14 +6,15 @@
 #include <string>
 #include <vector>
 
-#include "GameStateFixture.h"
 #include "engine/base/Data.h"
 #include "engine/event/EventDispatcher.h"
 #include "engine/event/EventListenerCustom.h"
 #include "engine/event/EventListenerTouch.h"
 #include "engine/scene/LayerColor.h"
+#include "network/GameConnect.h"
 #include "network/ReceiveData.h"
 #include "network/ServerAPI.h"
+#include "tests/game/support/GameStateFixture.h"
 #include "ui/ActivityIndicator.h"
 #include "ui/ConnectingLayer.h"
 #include "ui/DownloadingLayer.h"
@@ -76,11 +77,9 @@ protected:
 
     // A scene listener after the overlays (priority 2) that notes whether each reply was already taken.
     void addSceneListener() {
-        auto* listener =
-            engine::EventListenerCustom::create(EVENT_PHP_COMPLETED, [this](engine::EventCustom* event) {
-                auto** slot = static_cast<ReceiveData**>(event->getUserData());
-                sceneSawReply.push_back(*slot != nullptr);
-            });
+        auto* listener = engine::EventListenerCustom::create(
+            EVENT_PHP_COMPLETED,
+            [this](engine::EventCustom* event) { sceneSawReply.push_back(peekReply(event) != nullptr); });
         dispatcher()->addEventListenerWithFixedPriority(listener, 2);
     }
 

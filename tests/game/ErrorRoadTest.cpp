@@ -5,13 +5,13 @@
 #include <string>
 #include <vector>
 
-#include "GameStateFixture.h"
 #include "engine/event/EventDispatcher.h"
 #include "engine/ui/ImageView.h"
 #include "engine/ui/Text.h"
 #include "network/ReceiveData.h"
 #include "network/ServerAPI.h"
 #include "network/ServerConnect.h"
+#include "tests/game/support/GameStateFixture.h"
 #include "ui/ConnectingLayer.h"
 #include "ui/ErrorPopup.h"
 

@@ -3,11 +3,11 @@
 #include <ctime>
 #include <string>
 
-#include "PlayerTablesFixture.h"
 #include "data/UserData.h"
 #include "data/UserFlavorData.h"
 #include "engine/base/Clock.h"
 #include "network/ServerAPI.h"
+#include "tests/game/support/PlayerTablesFixture.h"
 
 namespace {
 

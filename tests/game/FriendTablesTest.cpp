@@ -3,7 +3,6 @@
 // and the visited shop's popularity and points.
 #include <string>
 
-#include "PlayerTablesFixture.h"
 #include "data/FriendDetailData.h"
 #include "data/FriendSearchData.h"
 #include "data/IceMakeHelpData.h"
@@ -11,6 +10,7 @@
 #include "data/UserFriendData.h"
 #include "data/UserFriendHelpData.h"
 #include "network/ServerAPI.h"
+#include "tests/game/support/PlayerTablesFixture.h"
 
 namespace {
 

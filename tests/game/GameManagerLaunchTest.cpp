@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "GameStateFixture.h"
 #include "manager/UUIDUtility.h"
+#include "tests/game/support/GameStateFixture.h"
 
 namespace {
 

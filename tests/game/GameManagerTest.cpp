@@ -7,7 +7,6 @@
 #include <string>
 #include <vector>
 
-#include "GameStateFixture.h"
 #include "data/SlotNumLevelMasterData.h"
 #include "engine/base/Clock.h"
 #include "engine/event/EventDispatcher.h"
@@ -17,6 +16,7 @@
 #include "engine/ui/Text.h"
 #include "manager/Utility.h"
 #include "platform/BuildSettings.h"
+#include "tests/game/support/GameStateFixture.h"
 #include "ui/ErrorPopup.h"
 #include "ui/TransitionMoveOutB.h"
 

@@ -3,13 +3,13 @@
 #include <algorithm>
 #include <string>
 
-#include "PlayerTablesFixture.h"
 #include "data/FriendDetailData.h"
 #include "data/FriendIceData.h"
 #include "data/UserData.h"
 #include "data/UserIceData.h"
 #include "data/UserIceStockData.h"
 #include "network/ServerAPI.h"
+#include "tests/game/support/PlayerTablesFixture.h"
 
 namespace {
 

@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "GameStateFixture.h"
-#include "StartupRoad.h"
 #include "engine/scene/Scene.h"
 #include "scene/InitDataScene.h"
+#include "tests/game/support/GameStateFixture.h"
+#include "tests/game/support/StartupRoad.h"
 #include "ui/ErrorPopup.h"
 
 namespace {

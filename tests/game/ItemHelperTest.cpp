@@ -4,7 +4,6 @@
 #include <string>
 #include <vector>
 
-#include "PlayerTablesFixture.h"
 #include "data/IceRecipeMasterData.h"
 #include "data/UserData.h"
 #include "data/UserItemData.h"
@@ -13,6 +12,7 @@
 #include "engine/sprite/SpriteFrame.h"
 #include "engine/sprite/SpriteFrameCache.h"
 #include "network/ServerAPI.h"
+#include "tests/game/support/PlayerTablesFixture.h"
 #include "ui/ItemHelper.h"
 
 namespace {

@@ -11,17 +11,17 @@
 #include <string>
 #include <vector>
 
-#include "GameStateFixture.h"
-#include "StartupRoad.h"
 #include "engine/ui/EditBox.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/WebView.h"
+#include "home/AdultApporvalDialog.h"
+#include "home/LicenseView.h"
 #include "manager/UUIDUtility.h"
 #include "network/ServerAPI.h"
 #include "platform/BuildSettings.h"
-#include "scene/AdultApporvalDialog.h"
-#include "scene/LicenseView.h"
 #include "scene/TitleScene.h"
+#include "tests/game/support/GameStateFixture.h"
+#include "tests/game/support/StartupRoad.h"
 
 namespace {
 

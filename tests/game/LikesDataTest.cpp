@@ -5,13 +5,13 @@
 #include <functional>
 #include <string>
 
-#include "TableRoadFixture.h"
 #include "data/SettingParamData.h"
 #include "data/UserGiveGoodData.h"
 #include "data/UserGoodCountAllData.h"
 #include "data/UserGoodCountData.h"
 #include "data/UserReciveGoodData.h"
 #include "network/ServerAPI.h"
+#include "tests/game/support/TableRoadFixture.h"
 
 namespace {
 

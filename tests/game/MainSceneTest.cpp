@@ -7,14 +7,14 @@
 #include <string>
 #include <vector>
 
-#include "MainSceneFixture.h"
-#include "StartupProbe.h"
 #include "data/UserData.h"
 #include "engine/scene/Scene.h"
 #include "manager/GameManager.h"
 #include "manager/LocalSaveData.h"
 #include "manager/SoundManager.h"
 #include "scene/MainScene.h"
+#include "tests/game/support/MainSceneFixture.h"
+#include "tests/game/support/StartupProbe.h"
 #include "ui/ConnectingLayer.h"
 
 namespace {

@@ -3,7 +3,6 @@
 #include <fstream>
 #include <string>
 
-#include "PlayerTablesFixture.h"
 #include "data/UserClearMissionData.h"
 #include "data/UserDailyMissionData.h"
 #include "data/UserData.h"
@@ -14,6 +13,7 @@
 #include "data/UserMissionSaveData.h"
 #include "engine/system/FileUtils.h"
 #include "network/ServerAPI.h"
+#include "tests/game/support/PlayerTablesFixture.h"
 
 namespace {
 

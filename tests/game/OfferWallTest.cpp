@@ -7,8 +7,6 @@
 #include <string>
 #include <vector>
 
-#include "ErrorPopupProbe.h"
-#include "TableRoadFixture.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/Scene.h"
 #include "manager/TapjoyIntegration.h"
@@ -16,6 +14,8 @@
 #include "platform/BuildSettings.h"
 #include "platform/DesktopRewardsSdk.h"
 #include "platform/Services.h"
+#include "tests/game/support/ErrorPopupProbe.h"
+#include "tests/game/support/TableRoadFixture.h"
 #include "ui/ConnectingLayer.h"
 #include "ui/ErrorPopup.h"
 

@@ -5,7 +5,6 @@
 
 #include <string>
 
-#include "TableRoadFixture.h"
 #include "data/EventLogData.h"
 #include "data/RankingAroundMeData.h"
 #include "data/SalesRankingData.h"
@@ -13,6 +12,7 @@
 #include "data/UserEventBattleData.h"
 #include "data/UserRankingData.h"
 #include "network/ServerAPI.h"
+#include "tests/game/support/TableRoadFixture.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
 // The record-table template: bounds, ownership, reloads and the lifetime of the single instance.
 #include <gtest/gtest.h>
 
-#include "ReplyTestSupport.h"
 #include "data/iceBaseData.h"
 #include "network/ReceiveData.h"
+#include "tests/game/support/ReplyTestSupport.h"
 
 namespace {
 

@@ -8,15 +8,15 @@
 #include <string>
 #include <vector>
 
-#include "GameStateFixture.h"
-#include "SceneSwitchProbe.h"
-#include "StartupRoad.h"
 #include "data/UserData.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Widget.h"
 #include "manager/LocalSaveData.h"
 #include "scene/RegisterScene.h"
+#include "tests/game/support/GameStateFixture.h"
+#include "tests/game/support/SceneSwitchProbe.h"
+#include "tests/game/support/StartupRoad.h"
 #include "ui/ConnectingLayer.h"
 #include "ui/ErrorPopup.h"
 

@@ -5,12 +5,12 @@
 #include <memory>
 #include <string>
 
-#include "ReplyTestSupport.h"
 #include "devserver/KeyLists.h"
 #include "manager/GameManager.h"
 #include "network/ReceiveData.h"
 #include "network/ReceiveDatas.h"
 #include "network/ReceiveKeyLists.h"
+#include "tests/game/support/ReplyTestSupport.h"
 
 using replytest::b64;
 using replytest::reply;

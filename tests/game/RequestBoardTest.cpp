@@ -8,7 +8,6 @@
 #include <string>
 #include <vector>
 
-#include "TableRoadFixture.h"
 #include "data/RequestBoardMasterData.h"
 #include "data/SettingParamData.h"
 #include "data/UserData.h"
@@ -17,6 +16,7 @@
 #include "engine/system/UserDefault.h"
 #include "manager/LocalSaveData.h"
 #include "network/ServerAPI.h"
+#include "tests/game/support/TableRoadFixture.h"
 
 namespace {
 

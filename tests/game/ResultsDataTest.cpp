@@ -5,8 +5,6 @@
 #include <cstdint>
 #include <string>
 
-#include "SceneSwitchProbe.h"
-#include "TableRoadFixture.h"
 #include "data/DataManager.h"
 #include "data/PlayerRequest.h"
 #include "data/RequestBoardMasterData.h"
@@ -21,6 +19,8 @@
 #include "engine/scene/Layer.h"
 #include "engine/scene/Scene.h"
 #include "network/ServerAPI.h"
+#include "tests/game/support/SceneSwitchProbe.h"
+#include "tests/game/support/TableRoadFixture.h"
 
 namespace {
 

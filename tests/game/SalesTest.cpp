@@ -3,7 +3,6 @@
 #include <climits>
 #include <string>
 
-#include "PlayerTablesFixture.h"
 #include "data/UserCleaningData.h"
 #include "data/UserData.h"
 #include "data/UserIceData.h"
@@ -11,6 +10,7 @@
 #include "data/UserSalesData.h"
 #include "data/UserSalesItem.h"
 #include "network/ServerAPI.h"
+#include "tests/game/support/PlayerTablesFixture.h"
 
 namespace {
 

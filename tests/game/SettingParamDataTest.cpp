@@ -11,8 +11,6 @@
 #include <thread>
 #include <vector>
 
-#include "LoopbackWorld.h"
-#include "ReplyTestSupport.h"
 #include "data/DataManager.h"
 #include "data/SettingParamData.h"
 #include "devserver/GameServer.h"
@@ -24,6 +22,8 @@
 #include "network/GameConnect.h"
 #include "network/ReceiveData.h"
 #include "network/ServerAPI.h"
+#include "tests/game/support/LoopbackWorld.h"
+#include "tests/game/support/ReplyTestSupport.h"
 #include "tests/support/EngineFixture.h"
 
 namespace {
@@ -180,9 +180,7 @@ protected:
         if (HasFatalFailure()) return;
         engine::Director::getInstance()->getEventDispatcher()->addCustomEventListener(
             EVENT_PHP_COMPLETED, [this](engine::EventCustom* event) {
-                auto** slot = static_cast<ReceiveData**>(event->getUserData());
-                delete *slot;
-                *slot = nullptr;
+                takeReply(event);
                 ++replies;
             });
     }

@@ -8,8 +8,6 @@
 #include <string>
 #include <vector>
 
-#include "GameStateFixture.h"
-#include "StartupRoad.h"
 #include "engine/assets/AssetsManager.h"
 #include "engine/sprite/Sprite.h"
 #include "engine/system/UserDefault.h"
@@ -17,6 +15,8 @@
 #include "network/ServerAPI.h"
 #include "scene/SplashScene.h"
 #include "scene/TitleScene.h"
+#include "tests/game/support/GameStateFixture.h"
+#include "tests/game/support/StartupRoad.h"
 
 namespace {
 

@@ -5,13 +5,13 @@
 #include <cmath>
 #include <vector>
 
-#include "GameStateFixture.h"
 #include "engine/actions/ActionInterval.h"
 #include "engine/event/EventDispatcher.h"
 #include "engine/event/EventListenerCustom.h"
 #include "engine/event/EventListenerTouch.h"
 #include "engine/sprite/Sprite.h"
 #include "engine/sprite/SpriteFrameCache.h"
+#include "tests/game/support/GameStateFixture.h"
 #include "ui/LoadingLayer.h"
 #include "ui/TransitionMoveOutB.h"
 

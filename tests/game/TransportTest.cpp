@@ -10,8 +10,6 @@
 #include <thread>
 #include <vector>
 
-#include "ErrorPopupProbe.h"
-#include "LoopbackWorld.h"
 #include "devserver/GameServer.h"
 #include "devserver/LoopbackServer.h"
 #include "engine/event/EventDispatcher.h"
@@ -26,6 +24,8 @@
 #include "network/ServerAPI.h"
 #include "network/ServerAPIRequest.h"
 #include "network/ServerConnect.h"
+#include "tests/game/support/ErrorPopupProbe.h"
+#include "tests/game/support/LoopbackWorld.h"
 #include "tests/support/EngineFixture.h"
 #include "ui/ErrorPopup.h"
 
@@ -71,14 +71,11 @@ protected:
     void listen() {
         engine::Director::getInstance()->getEventDispatcher()->addCustomEventListener(
             EVENT_PHP_COMPLETED, [this](engine::EventCustom* event) {
-                auto** slot = static_cast<ReceiveData**>(event->getUserData());
-                ReceiveData* reply = *slot;
+                const std::unique_ptr<ReceiveData> reply = takeReply(event);
                 const _RECEIVE_DATA_PARAM* first = reply->getParam(0);
                 seen.push_back({reply->getPhpId(), reply->getErrorId(), reply->size(),
                                 GameConnect::getInstance()->isConnectFinished(),
                                 first ? first->value[0] : 0});
-                delete reply;
-                *slot = nullptr;
             });
     }
 
@@ -263,7 +260,7 @@ TEST_F(TransportTest, ListenerAfterTheTakerFindsAnEmptySlot) {
     engine::EventDispatcher* dispatcher = engine::Director::getInstance()->getEventDispatcher();
     std::vector<bool> laterSawReply;
     auto* later = engine::EventListenerCustom::create(EVENT_PHP_COMPLETED, [&](engine::EventCustom* event) {
-        laterSawReply.push_back(*static_cast<ReceiveData**>(event->getUserData()) != nullptr);
+        laterSawReply.push_back(peekReply(event) != nullptr);
     });
     dispatcher->addEventListenerWithFixedPriority(later, 2);
     listen();  // priority 1: runs first and takes the reply
@@ -278,9 +275,7 @@ TEST_F(TransportTest, ListenerThatPurgesTheConnectionMidDispatch) {
     int purges = 0;
     engine::Director::getInstance()->getEventDispatcher()->addCustomEventListener(
         EVENT_PHP_COMPLETED, [&](engine::EventCustom* event) {
-            auto** slot = static_cast<ReceiveData**>(event->getUserData());
-            delete *slot;
-            *slot = nullptr;
+            takeReply(event);
             GameConnect::purge();
             ++purges;
         });

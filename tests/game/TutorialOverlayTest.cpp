@@ -11,8 +11,6 @@
 #include <set>
 #include <string>
 
-#include "MainSceneFixture.h"
-#include "StartupProbe.h"
 #include "data/UserData.h"
 #include "engine/event/EventDispatcher.h"
 #include "engine/event/EventListenerTouch.h"
@@ -26,6 +24,8 @@
 #include "manager/LocalSaveData.h"
 #include "scene/MainScene.h"
 #include "scene/TutorialStepLayer.h"
+#include "tests/game/support/MainSceneFixture.h"
+#include "tests/game/support/StartupProbe.h"
 #include "ui/TutorialLayer.h"
 
 namespace {

@@ -6,8 +6,6 @@
 #include <string>
 #include <vector>
 
-#include "AssetPacks.h"
-#include "GameStateFixture.h"
 #include "engine/assets/AssetsManager.h"
 #include "engine/render/TextureCache.h"
 #include "engine/scene/Scene.h"
@@ -15,6 +13,8 @@
 #include "engine/ui/LoadingBar.h"
 #include "engine/ui/Text.h"
 #include "scene/UpdateScene.h"
+#include "tests/game/support/AssetPacks.h"
+#include "tests/game/support/GameStateFixture.h"
 #include "ui/ErrorPopup.h"
 
 namespace {

@@ -9,7 +9,6 @@
 #include <string>
 #include <thread>
 
-#include "LoopbackWorld.h"
 #include "data/UserAgeData.h"
 #include "devserver/GameServer.h"
 #include "devserver/LoopbackServer.h"
@@ -20,6 +19,7 @@
 #include "network/GameConnect.h"
 #include "network/ReceiveData.h"
 #include "network/ServerAPI.h"
+#include "tests/game/support/LoopbackWorld.h"
 #include "tests/support/EngineFixture.h"
 
 namespace {
@@ -63,11 +63,10 @@ protected:
         // As the ticket shop's callback does: the age reply is loaded by its taker.
         engine::Director::getInstance()->getEventDispatcher()->addCustomEventListener(
             EVENT_PHP_COMPLETED, [this](engine::EventCustom* event) {
-                auto** slot = static_cast<ReceiveData**>(event->getUserData());
-                if ((*slot)->getPhpId() == API_SELECT_AGE_DATA) UserAgeData::getInstance()->setAgeData(*slot);
+                const std::unique_ptr<ReceiveData> reply = takeReply(event);
+                if (reply->getPhpId() == API_SELECT_AGE_DATA)
+                    UserAgeData::getInstance()->setAgeData(reply.get());
                 ++replies;
-                delete *slot;
-                *slot = nullptr;
             });
     }
 

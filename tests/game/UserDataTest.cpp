@@ -3,8 +3,6 @@
 #include <cstring>
 #include <string>
 
-#include "PlayerTablesFixture.h"
-#include "SceneSwitchProbe.h"
 #include "data/UserCleaningData.h"
 #include "data/UserData.h"
 #include "data/UserFlavorData.h"
@@ -13,6 +11,8 @@
 #include "engine/scene/Layer.h"
 #include "engine/scene/Scene.h"
 #include "network/ServerAPI.h"
+#include "tests/game/support/PlayerTablesFixture.h"
+#include "tests/game/support/SceneSwitchProbe.h"
 
 namespace {
 

@@ -2,11 +2,11 @@
 // shifted record), counts, sub-categories and points from the catalogues, outfit and item saves.
 #include <string>
 
-#include "PlayerTablesFixture.h"
 #include "data/UserCheckItem.h"
 #include "data/UserData.h"
 #include "data/UserItemData.h"
 #include "network/ServerAPI.h"
+#include "tests/game/support/PlayerTablesFixture.h"
 #include "ui/ItemHelper.h"
 
 namespace {

@@ -45,11 +45,8 @@ protected:
         if (HasFatalFailure()) return;
         engine::Director::getInstance()->getEventDispatcher()->addCustomEventListener(
             EVENT_PHP_COMPLETED, [this](engine::EventCustom* event) {
-                auto** slot = static_cast<ReceiveData**>(event->getUserData());
-                if (!*slot) return;
-                apis.push_back((*slot)->getPhpId());
-                delete *slot;
-                *slot = nullptr;
+                if (const std::unique_ptr<ReceiveData> reply = takeReply(event))
+                    apis.push_back(reply->getPhpId());
             });
     }
 

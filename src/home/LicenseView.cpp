@@ -1,4 +1,4 @@
-#include "scene/LicenseView.h"
+#include "home/LicenseView.h"
 
 #include <new>
 

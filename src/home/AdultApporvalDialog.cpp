@@ -1,4 +1,4 @@
-#include "scene/AdultApporvalDialog.h"
+#include "home/AdultApporvalDialog.h"
 
 #include <cstdio>
 #include <cstdlib>
