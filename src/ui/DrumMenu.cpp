@@ -8,10 +8,8 @@
 #include "engine/actions/ActionInterval.h"
 #include "engine/base/Clock.h"
 #include "engine/event/Touch.h"
-#include "engine/event/TouchRouting.h"
 #include "engine/render/Factory.h"
 #include "engine/scene/Director.h"
-#include "ui/CarouselAngle.h"
 
 using engine::Vec2;
 using engine::ui::Layout;
@@ -34,35 +32,11 @@ DrumMenu* DrumMenu::create() {
     return engine::finishCreate(new (std::nothrow) DrumMenu(), [](DrumMenu* drum) { return drum->init(); });
 }
 
-DrumMenu::~DrumMenu() {
-    if (m_touchListener) {
-        _eventDispatcher->removeEventListener(m_touchListener);
-        m_touchListener->release();
-    }
-}
-
 bool DrumMenu::init() {
-    if (!Layout::init()) return false;
     const engine::Size win = engine::Director::getInstance()->getWinSize();
-    setContentSize(engine::Size(DRUM_WIDTH, win.height * 2 / 3));
-    setAnchorPoint(Vec2::ANCHOR_MIDDLE);
-    setIgnoreAnchorPointForPosition(false);
+    if (!initCircle(engine::Size(DRUM_WIDTH, win.height * 2 / 3))) return false;
     m_flingStepTime = ANIMATION_SECONDS;
-    if (!m_touchListener) m_touchListener = engine::routeTouchesTo(this, false);
     return true;
-}
-
-void DrumMenu::addMenuItem(Layout* item) {
-    if (!item) return;
-    const engine::Size size = getContentSize();
-    item->setPosition(Vec2(size.width / 2, size.height / 2));
-    item->setAnchorPoint(Vec2::ANCHOR_MIDDLE);
-    addChild(item);
-    m_items.pushBack(item);
-    m_unitAngle = CarouselAngle::UNIT;
-    m_totalAngle = m_unitAngle * float(m_items.size());
-    m_angle = 0;
-    updatePosition();
 }
 
 float DrumMenu::disToAngle(float distance) const {
@@ -75,13 +49,12 @@ namespace {
 struct Placement {
     Vec2 position;
     int z;
-    bool visible;
 };
 
-Placement placeOnDrum(int i, float unit, float angle, float total, const engine::Size& size) {
-    const float theta = CarouselAngle::aroundFront(float(i) * unit + angle, total);
+// theta: the item's angle from the front.
+Placement placeOnDrum(float theta, const engine::Size& size) {
     return {Vec2(size.width / 2, size.height / 2 - ROLL_SPACING * size.height * theta),
-            -int(size.width / 2 - size.width / 8 * std::cos(theta)), CarouselAngle::isShown(theta, unit)};
+            -int(size.width / 2 - size.width / 8 * std::cos(theta))};
 }
 
 }  // namespace
@@ -89,10 +62,11 @@ Placement placeOnDrum(int i, float unit, float angle, float total, const engine:
 void DrumMenu::updatePosition() {
     for (std::size_t i = 0; i < m_items.size(); ++i) {
         Layout* item = m_items.at(std::ptrdiff_t(i));
-        const Placement p = placeOnDrum(int(i), m_unitAngle, m_angle, m_totalAngle, getContentSize());
+        const float theta = angleFromFront(int(i));
+        const Placement p = placeOnDrum(theta, getContentSize());
         item->setPosition(p.position);
         item->setLocalZOrder(p.z);
-        item->setVisible(p.visible);
+        item->setVisible(isShown(theta));
     }
 }
 
@@ -100,22 +74,13 @@ void DrumMenu::updatePositionWithAnimation() {
     for (std::size_t i = 0; i < m_items.size(); ++i) {
         Layout* item = m_items.at(std::ptrdiff_t(i));
         item->stopAllActions();
-        const Placement p = placeOnDrum(int(i), m_unitAngle, m_angle, m_totalAngle, getContentSize());
+        const float theta = angleFromFront(int(i));
+        const Placement p = placeOnDrum(theta, getContentSize());
         item->runAction(engine::MoveTo::create(m_flingStepTime, p.position));
         item->setLocalZOrder(p.z);
-        item->setVisible(p.visible);
+        item->setVisible(isShown(theta));
     }
     scheduleOnce(static_cast<engine::SEL_SCHEDULE>(&DrumMenu::actionEndCallBack), m_flingStepTime);
-}
-
-void DrumMenu::rectify(bool up) {
-    m_angle = CarouselAngle::snap(m_angle, m_unitAngle, up);
-}
-
-Layout* DrumMenu::getCurrentItem() {
-    if (m_items.empty()) return nullptr;
-    m_angle = CarouselAngle::intoTurn(m_angle, m_totalAngle);
-    return m_items.at(CarouselAngle::frontIndex(m_angle, m_unitAngle, int(m_items.size())));
 }
 
 void DrumMenu::actionEndCallBack(float) {
@@ -127,7 +92,8 @@ void DrumMenu::actionEndCallBack(float) {
 
 void DrumMenu::moveToValue(int value) {
     if (value < 0 || value > 9) return;
-    m_angle = CarouselAngle::intoTurn(-float(value) * m_unitAngle, m_totalAngle);
+    m_angle = -float(value) * m_unitAngle;
+    wrapAngleIntoTurn();
     updatePosition();
 }
 

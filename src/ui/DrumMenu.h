@@ -6,20 +6,15 @@
 #include <cstdint>
 #include <functional>
 
-#include "engine/ui/Layout.h"
+#include "ui/CircleMenu.h"
 
-namespace engine {
-class EventListenerTouchOneByOne;
-}
-
-class DrumMenu : public engine::ui::Layout {
+class DrumMenu : public CircleMenu {
 public:
     static constexpr float ANIMATION_SECONDS = 0.3f;
 
     static DrumMenu* create();
     bool init() override;
 
-    void addMenuItem(engine::ui::Layout* item);
     // Told the tag of the item the drum comes to rest on.
     void setCallback(const std::function<void(int)>& callback) { m_callback = callback; }
     int getValue() const { return m_value; }
@@ -33,18 +28,7 @@ public:
     // A disabled drum takes its touches and ignores them.
     void setDisabled(bool disabled) { m_disabled = disabled; }
     bool isDisabled() const { return m_disabled; }
-    // The item in front (the angle is brought into one turn first); null without items.
-    engine::ui::Layout* getCurrentItem();
-
-    void setAngle(float angle) { m_angle = angle; }
-    float getAngle() const { return m_angle; }
-    void setUnitAngle(float angle) { m_unitAngle = angle; }
-    float getUnitAngle() const { return m_unitAngle; }
-    float getTotlaAngle() const { return m_totalAngle; }
-    void reset() { m_angle = 0; }
-    // Snaps the angle to a whole item, leaning up when `up`.
-    void rectify(bool up);
-    void updatePosition();
+    void updatePosition() override;
     void updatePositionWithAnimation();
     // A vertical distance in points to the angle it turns.
     float disToAngle(float distance) const;
@@ -57,16 +41,10 @@ public:
     void onTouchMoved(engine::Touch* touch, engine::Event* event) override;
     void onTouchEnded(engine::Touch* touch, engine::Event* event) override;
 
-    ~DrumMenu() override;
-
 protected:
     DrumMenu() = default;
 
 private:
-    engine::Vector<engine::ui::Layout*> m_items;
-    float m_angle = 0;
-    float m_unitAngle = 0;
-    float m_totalAngle = 0;
     float m_flingStepTime = ANIMATION_SECONDS;
     float m_speed = 0;
     float m_deceleration = 0;
@@ -74,5 +52,4 @@ private:
     int m_value = 0;
     bool m_disabled = false;
     std::function<void(int)> m_callback;
-    engine::EventListenerTouchOneByOne* m_touchListener = nullptr;
 };

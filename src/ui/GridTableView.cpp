@@ -1,6 +1,7 @@
 #include "ui/GridTableView.h"
 
 #include "engine/event/Touch.h"
+#include "ui/WidgetUtil.h"
 
 using engine::Node;
 using engine::Vec2;
@@ -63,7 +64,5 @@ void GridTableView::forgetItem() {
 }
 
 bool GridTableView::isInView(const Vec2& worldPoint) const {
-    engine::Rect box = getBoundingBox();
-    if (_parent) box.origin = _parent->convertToWorldSpace(box.origin);
-    return box.containsPoint(worldPoint);
+    return WidgetUtil::isInWorldBoundingBox(this, worldPoint);
 }

@@ -6,11 +6,10 @@
 #include "engine/event/EventDispatcher.h"
 #include "engine/event/EventListenerTouch.h"
 #include "engine/render/Factory.h"
-#include "engine/scene/Director.h"
 #include "engine/scene/LayerColor.h"
-#include "engine/studio/LayoutLoader.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
+#include "ui/HoldRepeat.h"
 #include "ui/ScreenLayer.h"
 #include "ui/WidgetUtil.h"
 
@@ -20,13 +19,12 @@ using TouchEventType = engine::ui::Widget::TouchEventType;
 namespace {
 
 constexpr std::uint8_t DIM_OPACITY = 40;
-constexpr float REPEAT_SECONDS = 0.1f;
 constexpr float INPUT_DROP = 100.0f;
 
 // The step of a tick of a held button, 0 for a tick that does not act: every third tick up to tick
 // 11, then every tick by 1, from tick 24 by 5 and from tick 36 by 10.
 int stepOfTick(int tick) {
-    if (tick <= 11) return tick % 3 == 0 ? 1 : 0;
+    if (tick <= HoldRepeat::SLOW_TICKS) return tick % HoldRepeat::SLOW_TICK_EVERY == 0 ? 1 : 0;
     if (tick <= 23) return 1;
     if (tick <= 35) return 5;
     return 10;
@@ -40,7 +38,7 @@ NumberInputStepper* NumberInputStepper::create() {
 }
 
 bool NumberInputStepper::init() {
-    if (!Layer::init()) return false;
+    if (!NumberInputBase::init()) return false;
     engine::LayerColor* dim = ScreenLayer::create(DIM_OPACITY, Vec2::ZERO);
     if (!dim) return false;
     addChild(dim);
@@ -52,20 +50,17 @@ bool NumberInputStepper::init() {
     };
     _eventDispatcher->addEventListenerWithSceneGraphPriority(listener, dim);
 
-    if (engine::Node* root = engine::studio::LayoutLoader::createNode(LAYOUT_FILE)) {
+    if (engine::Node* root = ScreenLayer::addLayoutAtCentre(this, LAYOUT_FILE)) {
         m_root = root;
-        m_numberText = dynamic_cast<engine::ui::Text*>(WidgetUtil::seekNodeByName(root, "Text_number"));
+        m_valueText = dynamic_cast<engine::ui::Text*>(WidgetUtil::seekNodeByName(root, "Text_number"));
         const std::pair<const char*, int> buttons[] = {{"Button_plus", +1}, {"Button_minus", -1}};
         for (const auto& [name, direction] : buttons) {
             auto* button = dynamic_cast<engine::ui::Button*>(WidgetUtil::seekNodeByName(root, name));
             if (!button) continue;
             button->addTouchEventListener([this, direction = direction](engine::Ref*, TouchEventType type) {
-                holdButton(direction, type);
+                HoldRepeat::onButton(this, m_repeatDirection, m_tickCount, direction, type);
             });
         }
-        const engine::Size visible = engine::Director::getInstance()->getVisibleSize();
-        root->setPosition(Vec2(visible.width / 2, visible.height / 2));
-        addChild(root);
     }
     WidgetUtil::setSwallowTouches(this);
     setIgnoreAnchorPointForPosition(false);
@@ -75,53 +70,18 @@ bool NumberInputStepper::init() {
 }
 
 void NumberInputStepper::close() {
-    if (m_callback) m_callback(m_value);
+    report(m_value);
     removeFromParent();
-}
-
-void NumberInputStepper::setMinimumValue(int value) {
-    m_minimum = value;
-    setValue(m_value);
-}
-
-void NumberInputStepper::setMaximumValue(int value) {
-    m_maximum = value;
-    setValue(m_value);
-}
-
-void NumberInputStepper::setValue(int value) {
-    m_value = value;
-    WidgetUtil::setTextNumber(m_numberText, value);
 }
 
 void NumberInputStepper::setInputPosition(const Vec2& point) {
     if (m_root) m_root->setPosition(Vec2(point.x, point.y - INPUT_DROP));
 }
 
-void NumberInputStepper::holdButton(int direction, TouchEventType type) {
-    switch (type) {
-        case TouchEventType::BEGAN:
-            if (m_repeatDirection != 0) return;
-            m_repeatDirection = direction;
-            startAutorepeat();
-            break;
-        case TouchEventType::ENDED:
-        case TouchEventType::CANCELED:
-            if (m_tickCount <= 11) update(0);
-            if (m_repeatDirection == direction) {
-                m_repeatDirection = 0;
-                stopAutorepeat();
-            }
-            break;
-        case TouchEventType::MOVED:
-            break;
-    }
-}
-
 void NumberInputStepper::startAutorepeat() {
     m_tickCount = -1;
-    schedule(static_cast<engine::SEL_SCHEDULE>(&NumberInputStepper::update), REPEAT_SECONDS,
-             engine::REPEAT_FOREVER, REPEAT_SECONDS);
+    schedule(static_cast<engine::SEL_SCHEDULE>(&NumberInputStepper::update), HoldRepeat::TICK_SECONDS,
+             engine::REPEAT_FOREVER, HoldRepeat::TICK_SECONDS);
 }
 
 void NumberInputStepper::stopAutorepeat() {

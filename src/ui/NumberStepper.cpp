@@ -8,13 +8,12 @@
 #include "engine/event/EventListenerTouch.h"
 #include "engine/event/Touch.h"
 #include "engine/render/Factory.h"
-#include "engine/scene/Director.h"
 #include "engine/scene/LayerColor.h"
-#include "engine/studio/LayoutLoader.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Layout.h"
 #include "engine/ui/Text.h"
 #include "manager/SoundManager.h"
+#include "ui/HoldRepeat.h"
 #include "ui/ScreenLayer.h"
 #include "ui/WidgetUtil.h"
 
@@ -23,10 +22,6 @@ using TouchEventType = engine::ui::Widget::TouchEventType;
 
 namespace {
 
-constexpr float REPEAT_SECONDS = 0.1f;
-// Up to this tick a held button steps every third tick; from the next one on, every tick.
-constexpr int SLOW_TICKS = 11;
-constexpr int SLOW_TICK_EVERY = 3;
 constexpr float SWIPE_SECONDS = 0.1f;
 constexpr float SWIPE_FIRST_DELAY = 0.02f;
 constexpr float SWIPE_TOP_SPEED = 3.0f;
@@ -50,7 +45,7 @@ NumberStepper::~NumberStepper() {
 }
 
 bool NumberStepper::init() {
-    if (!Layer::init()) return false;
+    if (!NumberInputBase::init()) return false;
     engine::LayerColor* background = ScreenLayer::create(0, Vec2::ZERO);
     if (!background) return false;
     addChild(background);
@@ -63,7 +58,7 @@ bool NumberStepper::init() {
     m_step = 1;
     m_wrapAround = false;
 
-    if (engine::Node* root = engine::studio::LayoutLoader::createNode(LAYOUT_FILE)) {
+    if (engine::Node* root = ScreenLayer::addLayoutAtCentre(this, LAYOUT_FILE)) {
         m_root = root;
         m_plusButton = dynamic_cast<engine::ui::Button*>(WidgetUtil::seekNodeByName(root, "Button_plus"));
         m_minusButton = dynamic_cast<engine::ui::Button*>(WidgetUtil::seekNodeByName(root, "Button_minus"));
@@ -76,9 +71,6 @@ bool NumberStepper::init() {
             m_minusButton->addTouchEventListener(
                 [this](engine::Ref* sender, TouchEventType type) { buttonMinusEvent(sender, type); });
         }
-        const engine::Size visible = engine::Director::getInstance()->getVisibleSize();
-        root->setPosition(Vec2(visible.width / 2, visible.height / 2));
-        addChild(root);
     }
 
     setIgnoreAnchorPointForPosition(false);
@@ -87,20 +79,9 @@ bool NumberStepper::init() {
 
     // The outside tap shares the touch with the buttons below it; the stepper's own listener, drawn
     // beneath everything it holds, keeps the touch from the screen behind.
-    engine::LayerColor* touchLayer = ScreenLayer::create(0, Vec2::ZERO);
+    engine::LayerColor* touchLayer = ScreenLayer::createTouchLayer(this, m_outsideListener);
     if (!touchLayer) return false;
     addChild(touchLayer);
-    m_outsideListener = engine::EventListenerTouchOneByOne::create();
-    m_outsideListener->retain();
-    m_outsideListener->onTouchBegan = [this](engine::Touch* t, engine::Event* e) {
-        return onTouchBegan(t, e);
-    };
-    m_outsideListener->onTouchMoved = [this](engine::Touch* t, engine::Event* e) { onTouchMoved(t, e); };
-    m_outsideListener->onTouchEnded = [this](engine::Touch* t, engine::Event* e) { onTouchEnded(t, e); };
-    m_outsideListener->onTouchCancelled = [this](engine::Touch* t, engine::Event* e) {
-        onTouchCancelled(t, e);
-    };
-    _eventDispatcher->addEventListenerWithSceneGraphPriority(m_outsideListener, touchLayer);
 
     m_blockListener = engine::EventListenerTouchOneByOne::create();
     m_blockListener->retain();
@@ -124,21 +105,6 @@ void NumberStepper::initSizeWidthText(engine::ui::Text* text) {
     engine::ui::Helper::doLayout(m_panel);
 }
 
-void NumberStepper::setMinimumValue(int value) {
-    m_minimum = value;
-    setValue(m_value);
-}
-
-void NumberStepper::setMaximumValue(int value) {
-    m_maximum = value;
-    setValue(m_value);
-}
-
-void NumberStepper::setValue(int value) {
-    m_value = value;
-    WidgetUtil::setTextNumber(m_valueText, value);
-}
-
 void NumberStepper::on() {
     setVisible(true);
     setListenersEnabled(true);
@@ -159,38 +125,17 @@ void NumberStepper::setInputPosition(const Vec2& point) {
 }
 
 void NumberStepper::buttonPlusEvent(engine::Ref*, TouchEventType type) {
-    holdButton(+1, type);
+    HoldRepeat::onButton(this, m_repeatDirection, m_tickCount, +1, type);
 }
 
 void NumberStepper::buttonMinusEvent(engine::Ref*, TouchEventType type) {
-    holdButton(-1, type);
-}
-
-void NumberStepper::holdButton(int direction, TouchEventType type) {
-    switch (type) {
-        case TouchEventType::BEGAN:
-            if (m_repeatDirection != 0) return;
-            m_repeatDirection = direction;
-            startAutorepeat();
-            break;
-        case TouchEventType::ENDED:
-        case TouchEventType::CANCELED:
-            // A tap released before the first tick still steps once.
-            if (m_tickCount <= SLOW_TICKS) update(0);
-            if (m_repeatDirection == direction) {
-                m_repeatDirection = 0;
-                stopAutorepeat();
-            }
-            break;
-        case TouchEventType::MOVED:
-            break;
-    }
+    HoldRepeat::onButton(this, m_repeatDirection, m_tickCount, -1, type);
 }
 
 void NumberStepper::startAutorepeat() {
     m_tickCount = -1;
-    schedule(static_cast<engine::SEL_SCHEDULE>(&NumberStepper::update), REPEAT_SECONDS,
-             engine::REPEAT_FOREVER, REPEAT_SECONDS);
+    schedule(static_cast<engine::SEL_SCHEDULE>(&NumberStepper::update), HoldRepeat::TICK_SECONDS,
+             engine::REPEAT_FOREVER, HoldRepeat::TICK_SECONDS);
 }
 
 void NumberStepper::stopAutorepeat() {
@@ -199,17 +144,13 @@ void NumberStepper::stopAutorepeat() {
 
 void NumberStepper::update(float) {
     ++m_tickCount;
-    if (m_tickCount <= SLOW_TICKS && m_tickCount % SLOW_TICK_EVERY != 0) return;
+    if (m_tickCount <= HoldRepeat::SLOW_TICKS && m_tickCount % HoldRepeat::SLOW_TICK_EVERY != 0) return;
     int result = m_value + m_repeatDirection * m_step;
     if (m_repeatDirection > 0) result = std::min(result, m_maximum);
     if (m_repeatDirection < 0) result = std::max(result, m_minimum);
     if (result != m_value) SoundManager::PlaySE(SE_BUTTON_CANCEL, false);
     setValue(result);
     report(result);
-}
-
-void NumberStepper::report(int value) {
-    if (m_callback) m_callback(value);
 }
 
 void NumberStepper::startSwipeRepeat() {
@@ -262,11 +203,7 @@ void NumberStepper::onTouchMoved(engine::Touch* touch, engine::Event*) {
 
 void NumberStepper::onTouchEnded(engine::Touch*, engine::Event*) {
     m_touchInProgress = false;
-    if (m_panel) {
-        engine::Rect box = m_panel->getBoundingBox();
-        if (engine::Node* parent = m_panel->getParent()) box.origin = parent->convertToWorldSpace(box.origin);
-        if (box.containsPoint(m_touchStartPoint)) return;
-    }
+    if (WidgetUtil::isInWorldBoundingBox(m_panel, m_touchStartPoint)) return;
     report(m_value);
     off();
 }

@@ -1,13 +1,11 @@
 // The pop-up plus/minus control for a quantity: it opens beside the owner's number text, holding plus
 // or minus repeats faster and faster, and a tap anywhere outside its box closes it and hands the value
-// to the callback. While shown it swallows every touch that its buttons do not take. Owns its layout;
-// the owner's text is not owned.
+// to the callback, which also hears each new value while a button repeats. While shown it swallows every
+// touch that its buttons do not take. Owns its layout; the owner's text is not owned.
 #pragma once
 
-#include <functional>
-
-#include "engine/scene/Layer.h"
 #include "engine/ui/Widget.h"
+#include "ui/NumberInputBase.h"
 
 namespace engine {
 class EventListenerTouchOneByOne;
@@ -19,7 +17,7 @@ class Text;
 }  // namespace ui
 }  // namespace engine
 
-class NumberStepper : public engine::Layer {
+class NumberStepper : public NumberInputBase {
 public:
     static constexpr const char* LAYOUT_FILE = "number_stepper.csb";
 
@@ -30,21 +28,10 @@ public:
     // Opens the stepper beside the text (10 points right of its centre) and sizes its box to hold it.
     void initSizeWidthText(engine::ui::Text* text);
 
-    // Both re-apply the current value; neither clamps it.
-    virtual void setMinimumValue(int value);
-    virtual void setMaximumValue(int value);
-    // Shows the value in the owner's text.
-    virtual void setValue(int value);
-    virtual int getValue() const { return m_value; }
-    virtual bool isContinuous() const { return m_continuous; }
-
     void setStepValue(int step) { m_step = step; }
     // Wrap-around at the ends, for the swipe repeat.
-    using Layer::setRotation;
+    using NumberInputBase::setRotation;
     void setRotation(bool wrap) { m_wrapAround = wrap; }
-    // Told each new value while a button repeats, and the final value on closing.
-    void setCallback(const std::function<void(int)>& callback) { m_callback = callback; }
-
     void on();
     void off();
     void setInputPosition(const engine::Vec2& point);
@@ -71,21 +58,14 @@ protected:
 private:
     void buttonPlusEvent(engine::Ref* sender, engine::ui::Widget::TouchEventType type);
     void buttonMinusEvent(engine::Ref* sender, engine::ui::Widget::TouchEventType type);
-    void holdButton(int direction, engine::ui::Widget::TouchEventType type);
-    void report(int value);
     void setListenersEnabled(bool enabled);
 
-    engine::ui::Text* m_valueText = nullptr;
     engine::ui::Button* m_plusButton = nullptr;
     engine::ui::Button* m_minusButton = nullptr;
     engine::ui::Layout* m_panel = nullptr;
     engine::Node* m_root = nullptr;
-    int m_value = 0;
-    bool m_continuous = false;
     int m_repeatDirection = 0;
     int m_step = 1;
-    int m_minimum = 0;
-    int m_maximum = 0;
     int m_tickCount = 0;
     bool m_wrapAround = false;
     bool m_swipeRunning = false;
@@ -98,5 +78,4 @@ private:
     bool m_touchInProgress = false;
     engine::EventListenerTouchOneByOne* m_outsideListener = nullptr;
     engine::EventListenerTouchOneByOne* m_blockListener = nullptr;
-    std::function<void(int)> m_callback;
 };

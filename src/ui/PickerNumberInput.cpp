@@ -7,9 +7,7 @@
 #include "engine/event/EventListenerTouch.h"
 #include "engine/event/Touch.h"
 #include "engine/render/Factory.h"
-#include "engine/scene/Director.h"
 #include "engine/scene/LayerColor.h"
-#include "engine/studio/LayoutLoader.h"
 #include "engine/ui/Layout.h"
 #include "engine/ui/Text.h"
 #include "ui/DrumMenu.h"
@@ -41,35 +39,22 @@ PickerNumberInput::~PickerNumberInput() {
 }
 
 bool PickerNumberInput::init() {
-    if (!Layer::init()) return false;
+    if (!NumberInputBase::init()) return false;
     engine::LayerColor* background = ScreenLayer::create(0, Vec2::ZERO);
     if (!background) return false;
     addChild(background);
     m_value = m_minimum = m_maximum = 0;
-    if (engine::Node* root = engine::studio::LayoutLoader::createNode(LAYOUT_FILE)) {
+    if (engine::Node* root = ScreenLayer::addLayoutAtCentre(this, LAYOUT_FILE)) {
         m_root = root;
         m_panel = dynamic_cast<engine::ui::Layout*>(WidgetUtil::seekNodeByName(root, "Panel_base"));
-        const engine::Size visible = engine::Director::getInstance()->getVisibleSize();
-        root->setPosition(Vec2(visible.width / 2, visible.height / 2));
-        addChild(root);
     }
     setIgnoreAnchorPointForPosition(false);
     setAnchorPoint(Vec2::ZERO);
     setPosition(Vec2::ZERO);
 
-    engine::LayerColor* touchLayer = ScreenLayer::create(0, Vec2::ZERO);
+    engine::LayerColor* touchLayer = ScreenLayer::createTouchLayer(this, m_outsideListener);
     if (!touchLayer) return false;
     addChild(touchLayer);
-    m_outsideListener = engine::EventListenerTouchOneByOne::create();
-    m_outsideListener->retain();
-    m_outsideListener->onTouchBegan = [this](engine::Touch* t, engine::Event* e) {
-        return onTouchBegan(t, e);
-    };
-    m_outsideListener->onTouchEnded = [this](engine::Touch* t, engine::Event* e) { onTouchEnded(t, e); };
-    m_outsideListener->onTouchCancelled = [this](engine::Touch* t, engine::Event* e) {
-        onTouchCancelled(t, e);
-    };
-    _eventDispatcher->addEventListenerWithSceneGraphPriority(m_outsideListener, touchLayer);
     return true;
 }
 
@@ -133,21 +118,6 @@ void PickerNumberInput::checkValue() {
     setValue(value);
 }
 
-void PickerNumberInput::setMinimumValue(int value) {
-    m_minimum = value;
-    setValue(m_value);
-}
-
-void PickerNumberInput::setMaximumValue(int value) {
-    m_maximum = value;
-    setValue(m_value);
-}
-
-void PickerNumberInput::setValue(int value) {
-    m_value = value;
-    WidgetUtil::setTextNumber(m_valueText, value);
-}
-
 bool PickerNumberInput::onTouchBegan(engine::Touch* touch, engine::Event*) {
     if (m_touchInProgress) return false;
     m_touchInProgress = true;
@@ -160,11 +130,7 @@ bool PickerNumberInput::onTouchBegan(engine::Touch* touch, engine::Event*) {
 
 void PickerNumberInput::onTouchEnded(engine::Touch*, engine::Event*) {
     m_touchInProgress = false;
-    if (m_panel) {
-        engine::Rect box = m_panel->getBoundingBox();
-        if (engine::Node* parent = m_panel->getParent()) box.origin = parent->convertToWorldSpace(box.origin);
-        if (box.containsPoint(m_touchStartPoint)) return;
-    }
-    if (m_callback) m_callback(m_value);
+    if (WidgetUtil::isInWorldBoundingBox(m_panel, m_touchStartPoint)) return;
+    report(m_value);
     removeFromParent();
 }

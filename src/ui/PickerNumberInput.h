@@ -4,21 +4,18 @@
 // closed; the owner's text is not owned.
 #pragma once
 
-#include <functional>
-
-#include "engine/scene/Layer.h"
+#include "ui/NumberInputBase.h"
 
 namespace engine {
 class EventListenerTouchOneByOne;
 namespace ui {
 class Layout;
-class Text;
 }  // namespace ui
 }  // namespace engine
 
 class DrumMenu;
 
-class PickerNumberInput : public engine::Layer {
+class PickerNumberInput : public NumberInputBase {
 public:
     static constexpr const char* LAYOUT_FILE = "picker_number_input.csb";
     static constexpr int HUNDREDS = 0;
@@ -33,16 +30,6 @@ public:
     // The value the drums show.
     void checkValue();
 
-    // Both re-apply the current value; neither clamps it.
-    virtual void setMinimumValue(int value);
-    virtual void setMaximumValue(int value);
-    // Shows the value in the owner's text.
-    virtual void setValue(int value);
-    virtual int getValue() const { return m_value; }
-    virtual bool isContinuous() const { return false; }
-
-    // Told the value when the picker closes.
-    void setCallback(const std::function<void(int)>& callback) { m_callback = callback; }
     DrumMenu* getDrum(int place) const;
 
     bool onTouchBegan(engine::Touch* touch, engine::Event* event) override;
@@ -58,13 +45,8 @@ protected:
 private:
     engine::Node* m_root = nullptr;
     engine::ui::Layout* m_panel = nullptr;
-    engine::ui::Text* m_valueText = nullptr;
     DrumMenu* m_drums[3] = {nullptr, nullptr, nullptr};
-    int m_value = 0;
-    int m_minimum = 0;
-    int m_maximum = 0;
     engine::Vec2 m_touchStartPoint;
     bool m_touchInProgress = false;
     engine::EventListenerTouchOneByOne* m_outsideListener = nullptr;
-    std::function<void(int)> m_callback;
 };

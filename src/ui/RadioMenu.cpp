@@ -2,11 +2,10 @@
 
 #include <new>
 
+#include "engine/event/EventListenerTouch.h"
 #include "engine/event/Touch.h"
-#include "engine/event/TouchRouting.h"
 #include "engine/menu/MenuItem.h"
 #include "engine/render/Factory.h"
-#include "engine/scene/Director.h"
 
 using engine::MenuItem;
 using engine::Vec2;
@@ -40,21 +39,10 @@ bool RadioMenu::init() {
 }
 
 bool RadioMenu::initWithArray(const engine::Vector<MenuItem*>& items) {
-    if (!Layer::init()) return false;
-    _enabled = true;
-    const engine::Size win = engine::Director::getInstance()->getWinSize();
-    setIgnoreAnchorPointForPosition(true);
-    setAnchorPoint(Vec2::ANCHOR_MIDDLE);
-    setContentSize(win);
-    setPosition(Vec2(win.width / 2, win.height / 2));
-    int z = 0;
-    for (MenuItem* item : items)
-        addChild(item, z++);
+    if (!Menu::initWithArray(items)) return false;
     m_selectedItem = nullptr;
-    setCascadeColorEnabled(true);
-    setCascadeOpacityEnabled(true);
     // Unlike a plain menu, the tab bar lets touches through to what lies below it.
-    if (!_touchListener) _touchListener = engine::routeTouchesTo(this, false);
+    if (_touchListener) _touchListener->setSwallowTouches(false);
     return true;
 }
 

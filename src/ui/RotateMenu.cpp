@@ -6,10 +6,8 @@
 #include "engine/actions/ActionInterval.h"
 #include "engine/base/Clock.h"
 #include "engine/event/Touch.h"
-#include "engine/event/TouchRouting.h"
 #include "engine/render/Factory.h"
 #include "engine/scene/Director.h"
-#include "ui/CarouselAngle.h"
 
 using engine::Vec2;
 using engine::ui::Layout;
@@ -28,36 +26,11 @@ RotateMenu* RotateMenu::create() {
 
 RotateMenu::RotateMenu() : m_animationTime(ANIMATION_SECONDS) {}
 
-RotateMenu::~RotateMenu() {
-    if (m_touchListener) {
-        _eventDispatcher->removeEventListener(m_touchListener);
-        m_touchListener->release();
-    }
-}
-
 bool RotateMenu::init() {
-    if (!Layout::init()) return false;
-    m_angle = 0;
-    setIgnoreAnchorPointForPosition(false);
     const engine::Size win = engine::Director::getInstance()->getWinSize();
-    setContentSize(engine::Size(win.width * 2 / 3, win.height * 2 / 3));
-    setAnchorPoint(Vec2::ANCHOR_MIDDLE);
+    if (!initCircle(engine::Size(win.width * 2 / 3, win.height * 2 / 3))) return false;
     m_swipeSpeed = 0;
-    if (!m_touchListener) m_touchListener = engine::routeTouchesTo(this, false);
     return true;
-}
-
-void RotateMenu::addMenuItem(Layout* item) {
-    if (!item) return;
-    const engine::Size size = getContentSize();
-    item->setPosition(Vec2(size.width / 2, size.height / 2));
-    item->setAnchorPoint(Vec2::ANCHOR_MIDDLE);
-    addChild(item);
-    m_items.pushBack(item);
-    m_unitAngle = CarouselAngle::UNIT;
-    m_totalAngle = m_unitAngle * float(m_items.size());
-    m_angle = 0;
-    updatePosition();
 }
 
 float RotateMenu::disToAngle(float distance) const {
@@ -72,15 +45,13 @@ struct Placement {
     int z;
     std::uint8_t opacity;
     float scale;
-    bool visible;
 };
 
-Placement placeOnCircle(int i, float unit, float angle, float total, const engine::Size& size) {
-    const float theta = CarouselAngle::aroundFront(float(i) * unit + angle, total);
+// theta: the item's angle from the front.
+Placement placeOnCircle(float theta, const engine::Size& size) {
     const float c = std::cos(theta);
     return {Vec2(size.width / 2 + size.width / 3 * std::sin(theta), size.height / 2),
-            -int(size.height / 2 - size.height / 8 * c), std::uint8_t(192 + 63 * c), 0.5f + 0.5f * c,
-            CarouselAngle::isShown(theta, unit)};
+            -int(size.height / 2 - size.height / 8 * c), std::uint8_t(192 + 63 * c), 0.5f + 0.5f * c};
 }
 
 }  // namespace
@@ -89,12 +60,13 @@ void RotateMenu::updatePosition() {
     const engine::Size size = getContentSize();
     for (std::size_t i = 0; i < m_items.size(); ++i) {
         Layout* item = m_items.at(std::ptrdiff_t(i));
-        const Placement p = placeOnCircle(int(i), m_unitAngle, m_angle, m_totalAngle, size);
+        const float theta = angleFromFront(int(i));
+        const Placement p = placeOnCircle(theta, size);
         item->setPosition(p.position);
         item->setLocalZOrder(p.z);
         item->setOpacity(p.opacity);
         item->setScale(p.scale);
-        item->setVisible(p.visible);
+        item->setVisible(isShown(theta));
     }
 }
 
@@ -103,24 +75,15 @@ void RotateMenu::updatePositionWithAnimation() {
     for (std::size_t i = 0; i < m_items.size(); ++i) {
         Layout* item = m_items.at(std::ptrdiff_t(i));
         item->stopAllActions();
-        const Placement p = placeOnCircle(int(i), m_unitAngle, m_angle, m_totalAngle, size);
+        const float theta = angleFromFront(int(i));
+        const Placement p = placeOnCircle(theta, size);
         item->runAction(engine::Spawn::create(engine::MoveTo::create(m_animationTime, p.position),
                                               engine::FadeTo::create(m_animationTime, p.opacity),
                                               engine::ScaleTo::create(m_animationTime, p.scale)));
         item->setLocalZOrder(p.z);
-        item->setVisible(p.visible);
+        item->setVisible(isShown(theta));
     }
     scheduleOnce(static_cast<engine::SEL_SCHEDULE>(&RotateMenu::actionEndCallBack), m_animationTime);
-}
-
-void RotateMenu::rectify(bool right) {
-    m_angle = CarouselAngle::snap(m_angle, m_unitAngle, right);
-}
-
-Layout* RotateMenu::getCurrentItem() {
-    if (m_items.empty()) return nullptr;
-    m_angle = CarouselAngle::intoTurn(m_angle, m_totalAngle);
-    return m_items.at(CarouselAngle::frontIndex(m_angle, m_unitAngle, int(m_items.size())));
 }
 
 void RotateMenu::actionEndCallBack(float) {

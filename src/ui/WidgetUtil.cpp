@@ -264,3 +264,10 @@ RadioMenu* WidgetUtil::createRadioMenu(int count, const std::string& plist, cons
     }
     return menu;
 }
+
+bool WidgetUtil::isInWorldBoundingBox(const Node* node, const Vec2& worldPoint) {
+    if (!node) return false;
+    engine::Rect box = node->getBoundingBox();
+    if (const Node* parent = node->getParent()) box.origin = parent->convertToWorldSpace(box.origin);
+    return box.containsPoint(worldPoint);
+}

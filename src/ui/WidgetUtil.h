@@ -73,6 +73,9 @@ public:
     // `spacing` between them, the first one selected. Null without frame names or callbacks.
     static RadioMenu* createRadioMenu(int count, const std::string& plist, const std::string* frameNames,
                                       const engine::MenuItem::ccMenuCallback* callbacks, float spacing);
+    // The point lies in the node's bounding box with its origin taken to world space (edges included);
+    // false for a null node.
+    static bool isInWorldBoundingBox(const engine::Node* node, const engine::Vec2& worldPoint);
 
 private:
     static void addTouchParticle(engine::Node* parent, const engine::Vec2& worldPoint,

@@ -47,7 +47,7 @@ public:
     engine::ui::Layout* taken() const { return m_currentItem; }
 };
 
-class CarouselMenuTest : public qor::test::EngineFixture {
+class MenuFixture : public qor::test::EngineFixture {
 protected:
     void SetUp() override {
         EngineFixture::SetUp();
@@ -55,32 +55,30 @@ protected:
     }
 
 public:
+    void show(Node* menu) {
+        menu->setPosition(kCentre);
+        engine::Scene* scene = engine::Scene::create();
+        scene->addChild(menu);
+        runScene(scene);
+    }
+};
+
+class CarouselMenuTest : public MenuFixture {
+public:
     SwipeMenu* showCarousel(int count) {
         SwipeMenu* menu = SwipeMenu::create();
-        menu->setPosition(kCentre);
         for (int i = 0; i < count; ++i) {
             engine::ui::Layout* item = engine::ui::Layout::create();
             item->setContentSize(Size(80, 80));
             item->setName("item" + std::to_string(i));
             menu->addMenuItem(item);
         }
-        engine::Scene* scene = engine::Scene::create();
-        scene->addChild(menu);
-        runScene(scene);
+        show(menu);
         return menu;
     }
 
     // A slow horizontal drag through the carousel's middle that turns it by `units` unit angles.
-    void turn(float units) {
-        const float distance = units * kMenuWidth / 2;
-        const int steps = 8;
-        press(kCentre);
-        for (int i = 1; i <= steps; ++i) {
-            tickFrames(1);
-            move(kCentre + Vec2(distance * float(i) / steps, 0));
-        }
-        release(kCentre + Vec2(distance, 0));
-    }
+    void turn(float units) { drag(kCentre, kCentre + Vec2(units * kMenuWidth / 2, 0), 8); }
 
     static void expectInFront(RotateMenu* menu, Node* item) {
         ASSERT_NE(item, nullptr);
@@ -186,27 +184,18 @@ TEST_F(CarouselMenuTest, ASwipeSlowsDownAndSnapsUnlessATouchOnTheMenuStopsIt) {
     release(kCentre);
 }
 
-class FlickMenuTest : public qor::test::EngineFixture {
-protected:
-    void SetUp() override {
-        EngineFixture::SetUp();
-        srand48(2119);
-    }
-
+class FlickMenuTest : public MenuFixture {
 public:
     // Five 100-point items in a 400 x 200 list centred on the screen.
     FlickMenu* showList() {
         FlickMenu* menu = FlickMenu::createWithSize(Size(400, 200));
-        menu->setPosition(kCentre);
         for (int i = 0; i < 5; ++i) {
             engine::MenuItem* item = engine::MenuItem::create();
             item->setContentSize(Size(100, 100));
             item->setName("item" + std::to_string(i));
             menu->addMenuItem(item);
         }
-        engine::Scene* scene = engine::Scene::create();
-        scene->addChild(menu);
-        runScene(scene);
+        show(menu);
         return menu;
     }
 
@@ -221,15 +210,7 @@ public:
     }
 
     // A drag of the finger by dx in 20-point steps, one frame apart.
-    void slide(float dx) {
-        press(kCentre);
-        const int steps = std::max(1, int(std::fabs(dx) / 20));
-        for (int i = 1; i <= steps; ++i) {
-            tickFrames(1);
-            move(kCentre + Vec2(dx * float(i) / float(steps), 0));
-        }
-        release(kCentre + Vec2(dx, 0));
-    }
+    void slide(float dx) { drag(kCentre, kCentre + Vec2(dx, 0), std::max(1, int(std::fabs(dx) / 20))); }
 };
 
 TEST_F(FlickMenuTest, ItemsShrinkAndDarkenAwayFromTheMiddle) {

@@ -270,13 +270,7 @@ public:
     void roll(DrumMenu* drum, float units) {
         const Vec2 start = qor::test::worldCenter(drum);
         const float distance = (units + 0.2f) * drum->getContentSize().height / 2;
-        const int steps = std::max(1, int(distance / 5));
-        press(start);
-        for (int i = 1; i <= steps; ++i) {
-            tickFrames(1);
-            move(start - Vec2(0, distance * float(i) / float(steps)));
-        }
-        release(start - Vec2(0, distance));
+        drag(start, start - Vec2(0, distance), std::max(1, int(distance / 5)));
         tick(0.35);
     }
 

@@ -49,16 +49,9 @@ public:
         runScene(scene);
     }
 
-    // A drag of the finger by dx, one frame per step of at most 10 points.
-    void slide(float dx, int extraFrames = 0) {
-        press(kInside);
-        const int steps = std::max(1, int(std::fabs(dx) / 10));
-        for (int i = 1; i <= steps; ++i) {
-            tickFrames(1);
-            move(kInside + Vec2(dx * float(i) / float(steps), 0));
-        }
-        tickFrames(extraFrames);
-        release(kInside + Vec2(dx, 0));
+    // A drag of the finger by dx, one frame per step of at most 10 points (or `steps` steps).
+    void slide(float dx, int steps = 0) {
+        drag(kInside, kInside + Vec2(dx, 0), steps > 0 ? steps : std::max(1, int(std::fabs(dx) / 10)));
     }
 
     int scrolled = 0;
@@ -118,20 +111,20 @@ TEST_F(PagerTest, ThePagingScrollViewSettlesExactlyOnAPage) {
     struct Step {
         const char* name;
         float finger;
-        int extraFrames;
+        int steps;
         float offset;
     };
     const Step steps[] = {
         {"a flick of 30 points turns a page", -30, 0, -300},
-        {"a slow drag of half a page and more settles on the next page", -170, 20, -600},
-        {"a slow drag of a third of a page goes back", 100, 20, -600},
+        {"a slow drag of half a page and more settles on the next page", -170, 30, -600},
+        {"a slow drag of a third of a page goes back", 100, 30, -600},
         {"a flick of 10 points is too short to turn", 10, 0, -600},
         {"a flick right turns back a page", 30, 0, -300},
-        {"a drag past the first page springs back", 400, 20, 0},
+        {"a drag past the first page springs back", 400, 60, 0},
     };
     for (const Step& s : steps) {
         SCOPED_TRACE(s.name);
-        slide(s.finger, s.extraFrames);
+        slide(s.finger, s.steps);
         tick(1.0);
         EXPECT_EQ(view->getContentOffset().x, s.offset);
         tick(1.0);
@@ -184,7 +177,7 @@ TEST_F(PagerTest, TheBannerPageViewShowsPagesButNeverTurnsThem) {
     show(view);
     const Vec2 second = view->getPages().at(1)->getPosition();
 
-    slide(-250, 10);
+    slide(-250);
     tap(kInside);
     view->scrollToPage(1);
     tick(1.0);
