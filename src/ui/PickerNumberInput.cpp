@@ -1,7 +1,7 @@
 #include "ui/PickerNumberInput.h"
 
-#include <cstdio>
 #include <new>
+#include <string>
 
 #include "engine/event/EventDispatcher.h"
 #include "engine/event/EventListenerTouch.h"
@@ -88,10 +88,8 @@ void PickerNumberInput::initWithText(engine::ui::Text* text) {
             if (!cell) continue;
             cell->setContentSize(DIGIT_CELL);
             cell->setTag(digit);
-            char label[4];
-            std::snprintf(label, sizeof label, "%d", digit);
             engine::ui::Text* digitText =
-                engine::ui::Text::create(label, text->getFontName(), DIGIT_FONT_SIZE);
+                engine::ui::Text::create(std::to_string(digit), text->getFontName(), DIGIT_FONT_SIZE);
             if (digitText) {
                 digitText->setTextColor(text->getTextColor());
                 digitText->setPosition(Vec2(DIGIT_CELL.width / 2, DIGIT_CELL.height / 2));
