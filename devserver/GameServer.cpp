@@ -3,18 +3,18 @@
 #include <algorithm>
 #include <chrono>
 
+#include "devserver/ApiIds.h"
 #include "devserver/KeyLists.h"
 #include "devserver/Reply.h"
+#include "devserver/requests/RequestTable.h"
 
 namespace devserver {
 namespace {
 
-constexpr int kErrorBadValue = 1;
-constexpr int kErrorMaintenance = 1000;
-constexpr int kErrorAppUpdate = 2000;
-constexpr int kFirstSave = 2020;
-constexpr int kLastSave = 2999;
-constexpr int kOwnIdApis[] = {2291, 2380, 2390, 2420, 3300, 3430};
+// Requests the game sends with the player's own id even while another player is current.
+constexpr int kOwnIdApis[] = {api::kAddTicket,       api::kUpdateAgeData,
+                              api::kGiveGood,        api::kUpdateFriendCleaning,
+                              api::kGetFriendDetail, api::kSelectAgeData};
 constexpr std::string_view kRefusalPrefix = "ERR ";
 constexpr int kFirstSuccessStatus = 200;
 constexpr int kLastSuccessStatus = 299;
@@ -110,7 +110,7 @@ GameServer::Outcome GameServer::handleLocked(std::string_view body) {
     entry.where = request.where;
     const int loggedIn = world_.loggedIn();
     if (loggedIn != 0 && request.userId != loggedIn) {
-        entry.foreignWrite = request.api >= kFirstSave && request.api <= kLastSave;
+        entry.foreignWrite = request.api >= api::kFirstSave && request.api <= api::kLastSave;
         entry.ownExpected =
             std::find(std::begin(kOwnIdApis), std::end(kOwnIdApis), request.api) != std::end(kOwnIdApis);
     }
@@ -156,7 +156,8 @@ GameServer::Outcome GameServer::handleLocked(std::string_view body) {
         // A transfer the client sees fail is resent; taking its write now would apply it twice.
         const bool transferFails = used && (used->close || used->httpStatus < kFirstSuccessStatus ||
                                             used->httpStatus > kLastSuccessStatus);
-        World::Answer answer = world_.answer(request, *fields, !used || (used->applyWrite && !transferFails));
+        Answer answer =
+            answerRequest(world_, request, *fields, !used || (used->applyWrite && !transferFails));
         reply = std::move(answer.reply);
         entry.unknownId = answer.unknownId;
         entry.badValue = answer.badValue;

@@ -28,4 +28,14 @@ Record blankRecord(int list) {
     return record;
 }
 
+Record* findRow(Rows& rows, std::string_view key, std::int64_t value) {
+    for (Record& row : rows)
+        if (row.integer(key) == value) return &row;
+    return nullptr;
+}
+
+void eraseRows(Rows& rows, std::string_view key, std::int64_t value) {
+    eraseRowsIf(rows, [key, value](const Record& row) { return row.integer(key) == value; });
+}
+
 }  // namespace devserver

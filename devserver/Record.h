@@ -1,6 +1,7 @@
 #pragma once
 // One row of the world: plain values (decimal text for integers, bytes for texts) by member name.
 // Rows of every table share this shape, so one mechanism loads, changes and encodes them all.
+#include <algorithm>
 #include <cstdint>
 #include <map>
 #include <string>
@@ -32,5 +33,14 @@ using Rows = std::vector<Record>;
 
 // A record with every key of list set: integer keys to 0, text keys to "", then the given values.
 Record blankRecord(int list);
+
+// The first row whose key holds value; nothing when none does.
+Record* findRow(Rows& rows, std::string_view key, std::int64_t value);
+// Removes the rows whose key holds value, or those pred holds for.
+void eraseRows(Rows& rows, std::string_view key, std::int64_t value);
+template <typename Pred>
+void eraseRowsIf(Rows& rows, Pred pred) {
+    rows.erase(std::remove_if(rows.begin(), rows.end(), pred), rows.end());
+}
 
 }  // namespace devserver

@@ -11,6 +11,13 @@
 
 namespace devserver {
 
+// The error ids the server itself sends: a value that does not fit its format or names nothing,
+// maintenance, an app update, and a user id that names no player.
+constexpr int kErrorBadValue = 1;
+constexpr int kErrorMaintenance = 1000;
+constexpr int kErrorAppUpdate = 2000;
+constexpr int kErrorUserStatus = 3000;
+
 // Member name -> plain value, in the order written.
 using ReplyRecord = std::vector<std::pair<std::string, std::string>>;
 

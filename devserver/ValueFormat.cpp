@@ -1,59 +1,12 @@
 #include "devserver/ValueFormat.h"
 
-#include <algorithm>
 #include <cstdlib>
 #include <limits>
 
+#include "devserver/requests/RequestTable.h"
+
 namespace devserver {
 namespace {
-
-// One letter a field: i integer, u URL-encoded text, s plain token, r raw text (may hold commas; at most
-// one run of r a value, taken with the counts of the other fields from both ends; "rr" splits that run at
-// its last comma), l "%d_" list, * any number of integers. "-" means no value; "?" a raw text or none.
-struct Format {
-    int api;
-    std::string_view update;
-    std::string_view where;
-};
-
-constexpr Format kFormats[] = {
-    {1000, "-", "-"},      {1010, "-", "-"},         {1030, "-", "-"},        {1060, "-", "-"},
-    {1120, "-", "-"},      {1140, "-", "-"},         {1150, "-", "-"},        {1160, "-", "-"},
-    {1180, "-", "-"},      {1190, "-", "-"},         {1220, "-", "-"},        {1230, "-", "-"},
-    {1260, "-", "-"},      {1280, "-", "-"},         {1300, "-", "-"},        {1320, "-", "-"},
-    {1340, "-", "-"},      {1350, "-", "-"},         {1380, "-", "-"},        {1390, "-", "-"},
-    {1400, "-", "-"},      {1410, "-", "-"},         {1420, "-", "-"},        {1430, "-", "-"},
-    {1440, "-", "-"},      {1460, "-", "-"},         {2000, "-", "r"},        {2010, "r", "-"},
-    {2020, "uui", "-"},    {2030, "iiiiiiiii", "-"}, {2040, "i", "-"},        {2050, "iiiiiiii", "-"},
-    {2060, "iiriii", "-"}, {2061, "iiii", "i"},      {2070, "ii", "-"},       {2080, "rriiiiiiii", "-"},
-    {2081, "ii", "ii"},    {2090, "illllll", "-"},   {2100, "illlllll", "-"}, {2130, "iiiiiii", "-"},
-    {2140, "i", "-"},      {2150, "i", "-"},         {2160, "i", "-"},        {2170, "i", "-"},
-    {2180, "-", "i"},      {2230, "iriiii", "-"},    {2260, "ii", "-"},       {2265, "ii", "-"},
-    {2270, "i", "-"},      {2280, "illl", "-"},      {2290, "ssr", "-"},      {2291, "i", "-"},
-    {2310, "riiii", "-"},  {2320, "iiiii", "-"},     {2340, "iii", "-"},      {2350, "-", "-"},
-    {2360, "i", "-"},      {2370, "-", "i"},         {2380, "i", "-"},        {2390, "iu", "-"},
-    {2400, "-", "i"},      {2405, "-", "i"},         {2410, "-", "i"},        {2420, "-", "ii"},
-    {2430, "-", "i"},      {2440, "-", "i"},         {2450, "-", "i"},        {2460, "-", "i"},
-    {2470, "-", "i"},      {2490, "i", "-"},         {2500, "*", "-"},        {3030, "?", "-"},
-    {3040, "-", "-"},      {3050, "-", "i"},         {3060, "-", "-"},        {3080, "-", "-"},
-    {3090, "-", "-"},      {3100, "-", "-"},         {3110, "-", "iiiiiii"},  {3120, "-", "i"},
-    {3125, "-", "i"},      {3140, "-", "i"},         {3170, "-", "i"},        {3180, "-", "-"},
-    {3190, "-", "-"},      {3220, "-", "-"},         {3230, "-", "-"},        {3240, "-", "i"},
-    {3250, "-", "-"},      {3260, "-", "-"},         {3270, "-", "i"},        {3280, "-", "u"},
-    {3290, "-", "-"},      {3300, "-", "i"},         {3330, "-", "-"},        {3340, "-", "-"},
-    {3350, "-", "i"},      {3360, "-", "r"},         {3370, "-", "i"},        {3380, "-", "i"},
-    {3390, "-", "-"},      {3400, "-", "i"},         {3410, "-", "-"},        {3420, "-", "i"},
-    {3430, "-", "-"},      {3440, "-", "iu"},        {3450, "-", "-"},        {3460, "-", "-"},
-    {3470, "-", "-"},      {3480, "-", "uuii"},      {3490, "-", "uu"},       {3500, "-", "uu"},
-    {3510, "-", "-"},      {3520, "-", "-"},         {3530, "-", "-"},        {3540, "-", "-"},
-    {3550, "r", "-"},
-};
-
-const Format* findFormat(int api) {
-    const auto* it = std::find_if(std::begin(kFormats), std::end(kFormats),
-                                  [api](const Format& f) { return f.api == api; });
-    return it == std::end(kFormats) ? nullptr : it;
-}
 
 bool isInteger(std::string_view text) {
     std::size_t i = text.size() > 1 && text[0] == '-' ? 1 : 0;
@@ -218,23 +171,23 @@ std::optional<std::string> urlDecode(std::string_view text) {
 }
 
 bool hasFormat(int api) {
-    return findFormat(api) != nullptr;
+    return findRoute(api) != nullptr;
 }
 
 std::optional<Fields> parseFields(int api, std::string_view update, std::string_view where,
                                   std::string& reason) {
     Fields fields;
-    const Format* format = findFormat(api);
-    if (!format) {
+    const Route* route = findRoute(api);
+    if (!route) {
         if (!update.empty()) fields.update.emplace_back(update);
         if (!where.empty()) fields.where.emplace_back(where);
         return fields;
     }
-    if (!parseValue(format->update, update, fields.update, reason)) {
+    if (!parseValue(route->update, update, fields.update, reason)) {
         reason = "update: " + reason;
         return std::nullopt;
     }
-    if (!parseValue(format->where, where, fields.where, reason)) {
+    if (!parseValue(route->where, where, fields.where, reason)) {
         reason = "where: " + reason;
         return std::nullopt;
     }

@@ -1,6 +1,10 @@
 #pragma once
 // The value texts of each API id split into their fields: numbers, URL-encoded texts, raw texts that may
-// hold commas (taken with the known field count), "%d_" lists. One format table drives every id.
+// hold commas (taken with the known field count), "%d_" lists. The request table (requests/RequestTable.cpp)
+// gives each id its formats, one letter a field: i integer, u URL-encoded text, s plain token, r raw text
+// (may hold commas; at most one run of r a value, taken with the counts of the other fields from both
+// ends; "rr" splits that run at its last comma), l "%d_" list, * any number of integers. "-" means no
+// value; "?" a raw text or none.
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -24,7 +28,7 @@ struct Fields {
 std::optional<Fields> parseFields(int api, std::string_view update, std::string_view where,
                                   std::string& reason);
 
-// Whether the format table knows api (ids it does not know are answered with an acknowledgement).
+// Whether the request table knows api (ids it does not know are answered with an acknowledgement).
 bool hasFormat(int api);
 
 // "+" is a space and "%XX" a byte; nothing for a broken escape.

@@ -1,8 +1,8 @@
 #pragma once
 // The fake server's world: catalogues, layouts, players, gacha and rankings loaded from a folder of JSON
-// files, answering reads and changed by writes in memory. Owns every row; callers hold no pointers across
-// requests that may change the world. Rows are generic records checked against their key list: a new
-// catalogue is one more file in catalogues/, a new player table one line in the part and read tables.
+// files (WorldFiles.cpp), and changed in memory by the requests' handlers (requests/). Owns every row;
+// callers hold no pointers across requests that may change the world. Rows are generic records checked
+// against their key list: a new catalogue is one more file in catalogues/.
 #include <cstdint>
 #include <deque>
 #include <functional>
@@ -12,38 +12,24 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
+#include "devserver/Player.h"
 #include "devserver/Record.h"
-#include "devserver/Reply.h"
-#include "devserver/RequestBody.h"
-#include "devserver/ValueFormat.h"
 
 namespace devserver {
 
-struct Player {
-    int rid = 0;
-    std::string uuid;
-    std::string inviteCode;
-    // Tables by part name ("status", "items", ...), each row holding every key of the part's list.
-    std::map<std::string, Rows, std::less<>> parts;
-    std::vector<std::int64_t> checkItems;
-    std::map<int, int> relations;  // other player -> STATUS as this player sees it
-
-    Rows& part(std::string_view name);
-    // The part's single row (status, shop, cleaning, ...), created blank when missing.
-    Record& single(std::string_view name);
+struct Gacha {
+    int draws = 1;
+    Rows results;  // weighted by WEIGHT
 };
+
+// (RID, VALUE) in the order of the file.
+using Ranking = std::vector<std::pair<int, std::int64_t>>;
 
 class World {
 public:
-    struct Answer {
-        Reply reply;
-        bool unknownId = false;  // neither a read nor a write of the world: acknowledged
-        bool badValue = false;   // error id 1
-        std::string note;        // why, for the log
-    };
-
     // Loads the world from folder (server.json, catalogues/, layouts/, player.json, ...). On failure
     // returns false and names the file and what is wrong in error.
     bool load(const std::string& folder, std::string& error);
@@ -52,16 +38,37 @@ public:
     // others.json: every other player) and the next free id into server.json, keeping its other members.
     bool save(const std::string& folder, std::string& error) const;
 
-    // Answers one decoded request: reads from the world, writes change it (unless applyWrites is false).
-    Answer answer(const RequestBody& request, const Fields& fields, bool applyWrites = true);
-
     // The player who last logged in with a UUID (0 before any login).
     int loggedIn() const { return loggedIn_; }
+    void logIn(int rid) { loggedIn_ = rid; }
     Player* player(int rid);
     Player* playerByUuid(std::string_view uuid);
-    const Rows* catalogue(int api) const;
-    Rows& catalogueRows(int api);
     std::deque<Player>& players() { return players_; }
+    // A new player from newplayer.json with the next id and a new invite code; the UUID moves to it.
+    Player& addPlayer(const std::string& uuid);
+
+    const Rows* catalogue(int api) const;
+    int catalogueList(int api) const;
+    Rows& catalogueRows(int api);
+    // The rows of layout layoutId for the read api; nothing when the file has none.
+    const Rows* layout(int layoutId, int api) const;
+    const Gacha* gacha(int id) const;
+    // The part ids a starting avatar wears; nothing for an avatar without an outfit.
+    const std::vector<std::int64_t>* outfit(int avatar) const;
+    // The ranking of "period,kind"; nothing when there is none.
+    const Ranking* ranking(const std::string& key) const;
+    const std::vector<std::string>& ngWords() const { return ngWords_; }
+    bool tokenUsed(const std::string& token) const { return usedTokens_.count(token) != 0; }
+    void useToken(const std::string& token) { usedTokens_.insert(token); }
+
+    // The id the next new ice gets, and taking it.
+    std::int64_t nextIceId() const { return nextIceId_; }
+    std::int64_t takeIceId() { return nextIceId_++; }
+    // A present in the player's box, sent now.
+    void addPresent(Player& player, std::int64_t category, std::int64_t item, std::int64_t num,
+                    std::int64_t gold);
+    // The server's seeded generator (gacha draws, invite codes).
+    std::mt19937& random() { return random_; }
 
     // The server clock (seconds since the epoch) and its "YYYY-MM-DD hh:mm:ss" text in the world's zone.
     std::int64_t now() const;
@@ -69,6 +76,9 @@ public:
     // A test or host that keeps its own clock installs it here; without one the world's clock runs in
     // real time from server.json's start (or follows the system clock).
     void setTimeSource(std::function<std::int64_t()> source) { timeSource_ = std::move(source); }
+    // Once the clock has passed the world's midnight: today's likes and the daily missions start again;
+    // once it has passed into a new month, the month's purchase totals.
+    void applyMidnight();
 
     // The data server's files by path under its base ("manifest/version.manifest", "pack/05.zip", ...).
     std::optional<std::string> dataFile(std::string_view path) const;
@@ -76,36 +86,26 @@ public:
     void setDataVersion(int version) { dataVersion_ = version; }
 
 private:
-    struct Layout {
-        std::map<int, Rows> byApi;  // 3370, 3350, 3400, 3380
-    };
-    struct Gacha {
-        int draws = 1;
-        Rows results;
+    struct Catalogue {
+        int list = 0;
+        Rows rows;
     };
 
-    Answer read(const RequestBody& request, const Fields& fields, Player& target);
-    Answer write(const RequestBody& request, const Fields& fields, Player& target, bool apply);
-    Answer login(const RequestBody& request, const Fields& fields, bool apply);
-    void applyMidnight();
-    Record profileOf(Player& player);
-    void addItem(Player& player, std::int64_t kind, std::int64_t id, std::int64_t count,
-                 std::int64_t subcategory);
-    void addPresent(Player& player, std::int64_t category, std::int64_t item, std::int64_t num,
-                    std::int64_t gold);
     std::string newInviteCode();
-    Reply rows(int api, int cd, int list, const Rows& rows) const;
+    // The clock starts running at load; the day and month of a time in the world's zone.
+    void startClock();
+    std::int64_t dayOf(std::int64_t seconds) const;
+    std::int64_t monthOf(std::int64_t seconds) const;
 
     std::string folder_;
     int devicePlayer_ = 0;  // the rid of player.json
-    std::map<int, Rows> catalogues_;
-    std::map<int, int> catalogueLists_;
-    std::map<int, Layout> layouts_;
+    std::map<int, Catalogue> catalogues_;
+    std::map<int, std::map<int, Rows>> layouts_;  // layout id -> read id -> rows
     std::deque<Player> players_;
     Player newPlayer_;
     std::map<int, std::vector<std::int64_t>> outfits_;
     std::map<int, Gacha> gachas_;
-    std::map<std::string, std::vector<std::pair<int, std::int64_t>>> rankings_;
+    std::map<std::string, Ranking> rankings_;
     std::vector<std::string> ngWords_;
     std::set<std::string> usedTokens_;
     std::map<std::string, std::string> dataFiles_;
