@@ -4,6 +4,7 @@
 #pragma once
 
 #include "engine/scene/Layer.h"
+#include "home/HomeLayer.h"
 #include "scene/MainSceneTutorial.h"
 
 namespace engine {
@@ -13,20 +14,6 @@ class Scene;
 }  // namespace engine
 
 class TutorialStepLayer;
-
-// The home screen is built elsewhere; only the calls made here are named, and weakly, so that the scene
-// links and runs (with no home) before it exists.
-class HomeLayer : public engine::Layer {
-public:
-    __attribute__((weak)) static HomeLayer* create();
-    __attribute__((weak)) void initMapData(int layoutId, int mode);
-    __attribute__((weak)) void setHomeMap(bool show);
-    __attribute__((weak)) void showPopularity();
-    __attribute__((weak)) void didEnterBackground();
-    __attribute__((weak)) void willEnterForeground();
-    __attribute__((weak)) bool isTicketLayer();
-    __attribute__((weak)) void checkGiftStatus();
-};
 
 class MainScene : public engine::Layer, public MainSceneTutorial {
 public:

@@ -1,0 +1,42 @@
+// The home screen: the hub over the shop floor. Only what the main scene and the floor figures call is
+// here yet. The screen's own calls are weak, so that the game links and runs without a home until the
+// screen exists; the floor's calls (the top-layer count, the buying customer, booking a sale) are built.
+#pragma once
+
+#include "engine/base/Vec2.h"
+#include "engine/scene/Layer.h"
+
+class CharacterNode;
+
+class HomeLayer : public engine::Layer {
+public:
+    __attribute__((weak)) static HomeLayer* create();
+    __attribute__((weak)) void initMapData(int layoutId, int mode);
+    __attribute__((weak)) void setHomeMap(bool show);
+    __attribute__((weak)) void showPopularity();
+    __attribute__((weak)) void didEnterBackground();
+    __attribute__((weak)) void willEnterForeground();
+    __attribute__((weak)) bool isTicketLayer();
+    __attribute__((weak)) void checkGiftStatus();
+
+    // Sub-screens and popups count themselves while they are open; the home is on top at 0.
+    int addTopLayer() { return ++m_topLayerCount; }
+    int subTopLayer() { return m_topLayerCount = m_topLayerCount > 0 ? m_topLayerCount - 1 : 0; }
+    bool isOnTop() const { return m_topLayerCount == 0; }
+
+    // The customer whose purchase the mascot is selling; its wanted flavour prices the sale. The
+    // customer clears it when it leaves the floor.
+    void setBuyCharacterNode(CharacterNode* node) { m_buyCharacter = node; }
+    CharacterNode* getBuyCharacterNode() const { return m_buyCharacter; }
+
+    // A sale of one portion of the player's showcase slot, shown by `node` ("sold_ice_animation.csb")
+    // from `position` (world space). Nothing when the slot has no record or no portion left.
+    void setSellAnimation(engine::Node* node, const engine::Vec2& position, int slot);
+    // Books the sale at once: the experience, and the value at the current cleanliness, priced by the
+    // buying customer, into the pending sales.
+    void setSellAnimation(engine::Node* node, const engine::Vec2& position, int slot, int price, int exp);
+
+private:
+    int m_topLayerCount = 0;
+    CharacterNode* m_buyCharacter = nullptr;
+};
