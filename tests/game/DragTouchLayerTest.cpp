@@ -9,9 +9,7 @@
 #include <vector>
 
 #include "engine/base/Clock.h"
-#include "engine/render/Image.h"
 #include "engine/sprite/Sprite.h"
-#include "engine/system/FileUtils.h"
 #include "production/IceItemAdapter.h"
 #include "production/IceItemTableView.h"
 #include "production/ItemSelectHeaderLayer.h"
@@ -59,8 +57,6 @@ protected:
     void SetUp() override {
         ProductionFixture::SetUp();
         srand48(4138);
-        engine::FileUtils* files = engine::FileUtils::getInstance();
-        files->setSearchPaths({files->getDefaultResourceRootPath(), tempDir() + "/"});
         // Six cups, more than the list shows at once, so that it can scroll.
         for (int id = 1; id <= 6; ++id) {
             addCup({id, id, 5, 10});
@@ -70,17 +66,9 @@ protected:
         addTopping({31, 1, 5, 10});
         own(ITEM_KIND_FLAVOR, 21, 1);
         own(ITEM_KIND_TOPPING, 31, 1);
-        for (const int id : {1, 2, 3, 4, 5, 6, 21, 31})
-            writePicture("Thum_" + std::to_string(id) + ".png");
+        writeThumbnails({1, 2, 3, 4, 5, 6, 21, 31});
         manager()->setSortType(ItemSelectHeaderLayer::LIST_ICECUP, 1);
         openPage();
-    }
-
-    void writePicture(const std::string& name) {
-        std::vector<unsigned char> rgba(8 * 8 * 4, 200);
-        engine::Image image;
-        ASSERT_TRUE(image.initWithRawData(rgba.data(), 8, 8));
-        ASSERT_TRUE(image.saveToFile(tempDir() + "/" + name));
     }
 
     // A page with the strip at its foot and the drag layer over both.
@@ -291,8 +279,8 @@ TEST_F(DragTouchLayerTest, TheTutorialLetsOnlyItsItemsBeDragged) {
 }
 
 TEST_F(DragTouchLayerTest, AnItemWithoutAPictureCannotBeLifted) {
-    addCup({7, 0, 5, 10});
-    own(ITEM_KIND_ICECUP, 7, 1);
+    addCup({77, 0, 5, 10});
+    own(ITEM_KIND_ICECUP, 77, 1);
     openPage();
     const Vec2 start = cellPoint(0);
     press(start);

@@ -7,6 +7,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <initializer_list>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -17,14 +18,17 @@
 #include "data/IceRecipeTypeData.h"
 #include "data/IcecupMasterData.h"
 #include "data/SettingParamData.h"
+#include "data/SynthRecipeMasterData.h"
 #include "data/ToppingMasterData.h"
 #include "data/UserData.h"
 #include "data/UserItemData.h"
 #include "engine/audio/AudioEngine.h"
+#include "engine/render/Image.h"
 #include "engine/render/Texture2D.h"
 #include "engine/scene/Scene.h"
 #include "engine/sprite/SpriteFrame.h"
 #include "engine/sprite/SpriteFrameCache.h"
+#include "engine/system/FileUtils.h"
 #include "manager/GameManager.h"
 #include "manager/LocalSaveData.h"
 #include "ui/ItemHelper.h"
@@ -56,6 +60,7 @@ protected:
 
     void TearDown() override {
         engine::SpriteFrameCache::getInstance()->removeSpriteFrames();
+        SynthRecipeMasterData::purge();  // not among the tables DataManager deletes
         GameStateFixture::TearDown();
     }
 
@@ -128,6 +133,18 @@ protected:
         row->PID = pid;
         row->INT_VALUE = value;
         SettingParamData::getInstance()->push(row);
+    }
+
+    // Thumbnails ("Thum_<id>.png") of the test's own, found before the built-in art.
+    void writeThumbnails(std::initializer_list<int> ids) {
+        engine::FileUtils* files = engine::FileUtils::getInstance();
+        files->setSearchPaths({tempDir() + "/", files->getDefaultResourceRootPath()});
+        const std::vector<unsigned char> rgba(8 * 8 * 4, 200);
+        for (const int id : ids) {
+            engine::Image image;
+            ASSERT_TRUE(image.initWithRawData(rgba.data(), 8, 8));
+            ASSERT_TRUE(image.saveToFile(tempDir() + "/Thum_" + std::to_string(id) + ".png"));
+        }
     }
 
     // A one-pixel picture registered in the frame cache under `name` (the game's sheet frames).
