@@ -9,7 +9,6 @@
 #include "data/UserItemData.h"
 #include "engine/render/Factory.h"
 #include "engine/sprite/Sprite.h"
-#include "engine/studio/ActionTimeline.h"
 #include "engine/studio/LayoutLoader.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
@@ -51,11 +50,7 @@ bool FlavorMakeItemNode::init() {
             [this](engine::Ref* sender, TouchEventType type) { buttonBuyEvent(sender, type); });
     }
     addChild(m_root);
-    if (engine::studio::ActionTimeline* timeline =
-            engine::studio::LayoutLoader::createTimeline(LAYOUT_FILE)) {
-        m_root->runAction(timeline);
-        timeline->gotoFrameAndPlay(0, true);
-    }
+    WidgetUtil::playTimeline(m_root, LAYOUT_FILE);
     return true;
 }
 

@@ -11,7 +11,6 @@
 #include "data/UserItemDataParams.h"
 #include "engine/render/Factory.h"
 #include "engine/sprite/Sprite.h"
-#include "engine/studio/ActionTimeline.h"
 #include "engine/studio/LayoutLoader.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/ImageView.h"
@@ -40,11 +39,7 @@ bool IceItemAdapter::init() {
                 [this](engine::Ref* sender, TouchEventType type) { buttonBuyEvent(sender, type); });
         }
         addChild(m_root);
-        if (engine::studio::ActionTimeline* timeline =
-                engine::studio::LayoutLoader::createTimeline(LAYOUT_FILE)) {
-            m_root->runAction(timeline);
-            timeline->gotoFrameAndPlay(0, true);
-        }
+        WidgetUtil::playTimeline(m_root, LAYOUT_FILE);
     }
     m_storeItem = {};
     return true;

@@ -48,11 +48,6 @@ bool byKeyThenOrder(const _USER_ITEM_DATA_PARAM* a, const _USER_ITEM_DATA_PARAM*
     return orderNum(a) < orderNum(b);
 }
 
-IceItemAdapter* adapterOf(engine::extension::TableViewCell* cell) {
-    if (!cell || cell->getChildren().empty()) return nullptr;
-    return dynamic_cast<IceItemAdapter*>(cell->getChildren().at(0));
-}
-
 }  // namespace
 
 bool IceItemTableView::compareItemOrderNumASC(const _USER_ITEM_DATA_PARAM* a,
@@ -87,6 +82,11 @@ bool IceItemTableView::compareItemStockDESC(const _USER_ITEM_DATA_PARAM* a, cons
 
 bool IceItemTableView::compareItemStockASC(const _USER_ITEM_DATA_PARAM* a, const _USER_ITEM_DATA_PARAM* b) {
     return byKeyThenOrder<stock, false>(a, b);
+}
+
+IceItemAdapter* IceItemTableView::getAdapter(engine::extension::TableViewCell* cell) {
+    if (!cell || cell->getChildren().empty()) return nullptr;
+    return dynamic_cast<IceItemAdapter*>(cell->getChildren().at(0));
 }
 
 IceItemTableView* IceItemTableView::create() {
@@ -126,7 +126,7 @@ void IceItemTableView::sortData(int type) {
 }
 
 void IceItemTableView::disableSeletedItemBuyButton() {
-    if (IceItemAdapter* adapter = adapterOf(m_lastTouchedCell)) adapter->activeBuyButton(false);
+    if (IceItemAdapter* adapter = getAdapter(m_lastTouchedCell)) adapter->activeBuyButton(false);
     m_lastTouchedCell = nullptr;
 }
 
@@ -161,7 +161,7 @@ void IceItemTableView::tableCellHighlight(engine::extension::TableView*,
                                           engine::extension::TableViewCell* cell) {
     m_selectedCell = cell;
     if (!m_selectHeader) return;
-    if (IceItemAdapter* adapter = adapterOf(cell)) m_selectHeader->setItemName(adapter->getItemName());
+    if (IceItemAdapter* adapter = getAdapter(cell)) m_selectHeader->setItemName(adapter->getItemName());
 }
 
 void IceItemTableView::tableCellUnhighlight(engine::extension::TableView*,
@@ -171,7 +171,7 @@ void IceItemTableView::tableCellUnhighlight(engine::extension::TableView*,
 
 void IceItemTableView::tableCellTouched(engine::extension::TableView*,
                                         engine::extension::TableViewCell* cell) {
-    IceItemAdapter* adapter = adapterOf(cell);
+    IceItemAdapter* adapter = getAdapter(cell);
     if (!m_selectHeader || !adapter) {
         m_selectedCell = nullptr;
         return;
@@ -185,7 +185,7 @@ void IceItemTableView::tableCellTouched(engine::extension::TableView*,
         if (m_buyButton && buyable && ItemHelper::getItemShopFlag(item->CATEGORY_ID, item->ITEM_ID) != 0)
             adapter->activeBuyButton(true);
     }
-    IceItemAdapter* previous = adapterOf(m_lastTouchedCell);
+    IceItemAdapter* previous = getAdapter(m_lastTouchedCell);
     if (previous && previous != adapter) previous->activeBuyButton(false);
     m_lastTouchedCell = cell;
     m_selectedCell = nullptr;

@@ -11,6 +11,7 @@
 #include "engine/scene/Layer.h"
 
 struct _USER_ITEM_DATA_PARAM;
+class IceItemAdapter;
 class ItemSelectHeaderLayer;
 
 class IceItemTableView : public engine::Layer,
@@ -29,6 +30,9 @@ public:
     engine::extension::TableViewCell* getSelectedCell() const { return m_selectedCell; }
     void resetSelectedCell() { m_selectedCell = nullptr; }
     engine::extension::TableView* getTableView() const { return m_tableView; }
+
+    // The cell's item (its first child), or null.
+    static IceItemAdapter* getAdapter(engine::extension::TableViewCell* cell);
 
     // Keeps the scroll offset.
     void reloadData();

@@ -29,11 +29,6 @@ constexpr int TUTORIAL_DRAG_ANY = 23;
 constexpr int TUTORIAL_DRAG_FLAVOR = 25;
 constexpr int TUTORIAL_DRAG_TOPPING = 28;
 
-IceItemAdapter* adapterOf(engine::Node* cell) {
-    if (!cell || cell->getChildren().empty()) return nullptr;
-    return dynamic_cast<IceItemAdapter*>(cell->getChildren().at(0));
-}
-
 }  // namespace
 
 ItemSelectTouchLayer* ItemSelectTouchLayer::create() {
@@ -131,7 +126,7 @@ void ItemSelectTouchLayer::onTouchMoved(engine::Touch* touch, engine::Event* eve
     const engine::Vec2 delta = touch->getDelta();
     if (m_dragStart && 2 * std::abs(delta.x) < std::abs(delta.y) && m_selectHeader) {
         IceItemTableView* list = m_selectHeader->getActiveTableView();
-        IceItemAdapter* adapter = list ? adapterOf(list->getSelectedCell()) : nullptr;
+        IceItemAdapter* adapter = list ? IceItemTableView::getAdapter(list->getSelectedCell()) : nullptr;
         if (adapter && isTutorialDragAllowed(adapter)) {
             m_dragItem = adapter->getItemParam();
             m_dragSprite = setDragSprite(adapter, point);
