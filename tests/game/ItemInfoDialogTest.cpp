@@ -16,8 +16,6 @@
 #include "data/SynthRecipeMasterData.h"
 #include "data/ToppingMasterData.h"
 #include "data/UserSynthResultData.h"
-#include "engine/event/EventDispatcher.h"
-#include "engine/event/EventListenerTouch.h"
 #include "engine/render/TextureCache.h"
 #include "engine/scene/Director.h"
 #include "engine/sprite/Sprite.h"
@@ -42,10 +40,19 @@ constexpr int RIBBON = 130004;
 constexpr int CAFE = 2;  // shop layout
 constexpr int FOUNTAIN = 301;
 
-template <class Table>
-auto* addRow(Table* table) {
-    auto* row = Table::createParam();
-    table->push(row);
+// A catalogue row of a sold item with the words every such row has; the caller adds the rest.
+template <class Table, class Row>
+Row* addItem(int Row::*idField, int id, const char* name, const char* caption, int rare, int pointType,
+             int gold, int coin) {
+    Row* row = Table::createParam();
+    Table::getInstance()->push(row);
+    row->*idField = id;
+    std::snprintf(row->NAME, sizeof row->NAME, "%s", name);
+    std::snprintf(row->CAPTION, sizeof row->CAPTION, "%s", caption);
+    row->RARE = rare;
+    row->POINT_TYPE = pointType;
+    row->GOLD_PRICE = gold;
+    row->COIN_PRICE = coin;
     return row;
 }
 
@@ -54,71 +61,40 @@ protected:
     void SetUp() override {
         GameStateFixture::SetUp();
         srand48(4106);
-        auto recipe = [](int id, const char* name, int taste, int value, int rare) {
-            auto* row = addRow(IceRecipeMasterData::getInstance());
-            row->ICE_RECIPE_ID = id;
-            std::snprintf(row->NAME, sizeof row->NAME, "%s", name);
-            std::snprintf(row->CAPTION, sizeof row->CAPTION, "%s flavour", name);
-            row->DELICIOUS = taste;
-            row->SELL_PRICE = value;
-            row->RARE = rare;
-            row->GOLD_PRICE = 250;
-            row->COIN_PRICE = 4;
-        };
-        recipe(MANGO, "Mango", 21, 40, 2);
-        recipe(CARAMEL, "Caramel", 17, 35, 1);
-        auto* type = addRow(IceRecipeTypeData::getInstance());
+        using Recipe = _ICE_RECIPE_MASTER_DATA_PARAM;
+        Recipe* mango = addItem<IceRecipeMasterData>(&Recipe::ICE_RECIPE_ID, MANGO, "Mango", "Mango flavour",
+                                                     2, 0, 250, 4);
+        mango->DELICIOUS = 21;
+        mango->SELL_PRICE = 40;
+        Recipe* caramel = addItem<IceRecipeMasterData>(&Recipe::ICE_RECIPE_ID, CARAMEL, "Caramel",
+                                                       "Caramel flavour", 1, 0, 350, 4);
+        caramel->DELICIOUS = 17;
+        caramel->SELL_PRICE = 35;
+        _ICE_RECIPE_TYPE_DATA_PARAM* type = IceRecipeTypeData::createParam();
+        IceRecipeTypeData::getInstance()->push(type);
         type->ICE_ID = MANGO;
         type->SPECIFIC_ID = 3;
 
-        auto* cup = addRow(IcecupMasterData::getInstance());
-        cup->ICE_CUP_ID = CONE;
-        std::snprintf(cup->NAME, sizeof cup->NAME, "Cone");
-        std::snprintf(cup->CAPTION, sizeof cup->CAPTION, "Crisp");
+        auto* cup = addItem<IcecupMasterData>(&_ICECUP_MASTER_DATA_PARAM::ICE_CUP_ID, CONE, "Cone", "Crisp",
+                                              1, 0, 100, 2);
         cup->BEAUTY = 5;
         cup->SELL_PRICE = 30;
-        cup->RARE = 1;
-        cup->GOLD_PRICE = 100;
-        cup->COIN_PRICE = 2;
-
-        auto* topping = addRow(ToppingMasterData::getInstance());
-        topping->TOPPING_ID = CHERRY;
-        std::snprintf(topping->NAME, sizeof topping->NAME, "Cherry");
-        std::snprintf(topping->CAPTION, sizeof topping->CAPTION, "On top");
+        auto* topping = addItem<ToppingMasterData>(&_TOPPING_MASTER_DATA_PARAM::TOPPING_ID, CHERRY, "Cherry",
+                                                   "On top", 3, 1, 90, 3);
         topping->DELICIOUS = 4;
         topping->SELL_PRICE = 10;
-        topping->RARE = 3;
-        topping->POINT_TYPE = 1;
-        topping->GOLD_PRICE = 90;
-        topping->COIN_PRICE = 3;
-
-        auto* part = addRow(AvatarMasterData::getInstance());
-        part->AVATAR_ID = RIBBON;
-        std::snprintf(part->NAME, sizeof part->NAME, "Ribbon");
-        std::snprintf(part->CAPTION, sizeof part->CAPTION, "Red");
-        part->RARE = 2;
-        part->POINT_TYPE = 1;
-        part->COIN_PRICE = 12;
-
-        auto* layout = addRow(ShopTemplateMasterData::getInstance());
+        addItem<AvatarMasterData>(&_AVATAR_MASTER_DATA_PARAM::AVATAR_ID, RIBBON, "Ribbon", "Red", 2, 1, 0,
+                                  12);
+        addItem<DecoMasterData>(&_DECO_MASTER_DATA_PARAM::DECO_ID, FOUNTAIN, "Fountain", "Splash", 1, 0, 700,
+                                0);
+        _SHOP_TEMPLATE_MASTER_DATA_PARAM* layout = ShopTemplateMasterData::createParam();
+        ShopTemplateMasterData::getInstance()->push(layout);
         layout->LAYOUT_ID = CAFE;
         std::snprintf(layout->NAME, sizeof layout->NAME, "Cafe");
         layout->GOLD_PRICE = 900;
 
-        auto* deco = addRow(DecoMasterData::getInstance());
-        deco->DECO_ID = FOUNTAIN;
-        std::snprintf(deco->NAME, sizeof deco->NAME, "Fountain");
-        std::snprintf(deco->CAPTION, sizeof deco->CAPTION, "Splash");
-        deco->RARE = 1;
-        deco->GOLD_PRICE = 700;
-
         mainLayer = runWithMainLayer();
-        auto* below = engine::EventListenerTouchOneByOne::create();
-        below->onTouchBegan = [this](engine::Touch*, engine::Event*) {
-            ++touchesBelow;
-            return true;
-        };
-        director()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(below, mainLayer);
+        gamestate::countTouchesReaching(mainLayer, touchesBelow);
     }
     void TearDown() override {
         engine::SpriteFrameCache::destroyInstance();
