@@ -321,6 +321,19 @@ def avatar_choice(colour, chosen):
     return c
 
 
+def common_sheet():
+    """The common sheet: the news title plate and the seven daily ices (one per weekday) in a row."""
+    c = Canvas(300 + 2 + 7 * 98, 96)
+    outlined_rounded(c, 0, 20, 300, 56, 14, (255, 236, 200), 3)
+    c.rect(40, 44, 220, 8, solid(darker((255, 236, 200), 0.7)))
+    frames = [("00_common/00_common_0072.png", 0, 20, 300, 56)]
+    for day in range(7):
+        x = 302 + day * 98
+        ice_in_cup(c, x + 48, 6, 60, CUPS[day % len(CUPS)], FLAVOURS[day % len(FLAVOURS)], 1 + day % 2)
+        frames.append(("00_common/00_common_ice%d.png" % (day + 1), x, 0, 96, 96))
+    return c, plist_text(frames, "00_common.png")
+
+
 def everything():
     """(relative path, bytes) of every picture and sheet."""
     out = []
@@ -331,6 +344,8 @@ def everything():
     out.append(("default_texture.png", button_plate(110, 44, False).png()))
     out.append(("default_texture.plist",
                 plist_text([("default_texture/00_common_btn_dataup.png", 0, 0, 110, 44)], "default_texture.png")))
+    common, common_plist = common_sheet()
+    out += [("00_common.png", common.png()), ("00_common.plist", common_plist)]
     for n, colour in enumerate(AVATAR_CHOICES, 1):
         out.append(("register_ava%d_on.png" % n, avatar_choice(colour, True).png()))
         out.append(("register_ava%d_off.png" % n, avatar_choice(colour, False).png()))
