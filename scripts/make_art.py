@@ -309,6 +309,14 @@ def plate(rgb):
     return lambda c, x, y, w, h: c.rect(x, y, w, h, solid(rgb))
 
 
+def title_plate(rgb):
+    """A title's plate: a rounded plate with a bar where the title's letters would be."""
+    def paint(c, x, y, w, h):
+        outlined_rounded(c, x, y, w, h, h // 4, rgb, 3)
+        c.rect(x + w * 0.15, y + h * 0.42, w * 0.7, h * 0.16, solid(darker(rgb, 0.7)))
+    return paint
+
+
 def type_icon(n):
     """The taste-type icon n (1 to 8): a scoop of that type's colour on a cone."""
     def paint(c, x, y, w, h):
@@ -473,9 +481,11 @@ def everything():
                                              ("_0029", 240, 60, plate((240, 210, 150))),
                                              ("_0004", 28, 28, rarity_star)])
     out += [("05_icemake.png", picture.png()), ("05_icemake.plist", plist)]
-    # The common sheet: the eight taste-type icons and the two currencies.
+    # The common sheet: the eight taste-type icons (also the home's daily ice), the two currencies and
+    # the news title plate.
     picture, plist = sheet_of("00_common", [("_ice%d" % n, 40, 40, type_icon(n)) for n in range(1, 9)] +
-                              [("_gold", 32, 32, coin), ("_ticket", 40, 32, ticket)])
+                              [("_gold", 32, 32, coin), ("_ticket", 40, 32, ticket),
+                               ("_0072", 300, 56, title_plate((255, 236, 200)))])
     out += [("00_common.png", picture.png()), ("00_common.plist", plist)]
     for npc, colour in CUSTOMERS.items():
         front, front_plist = sheet("%04d" % npc, "%04d" % npc, CUSTOMER_FRONT, colour, "%04d_Plist.png" % npc)

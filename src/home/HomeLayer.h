@@ -18,6 +18,15 @@ public:
     __attribute__((weak)) void willEnterForeground();
     __attribute__((weak)) bool isTicketLayer();
     __attribute__((weak)) void checkGiftStatus();
+    __attribute__((weak)) void setShowShop(bool show);
+    __attribute__((weak)) void pauseAll();
+    __attribute__((weak)) void resumeAll();
+    __attribute__((weak)) void setShowHeader();
+    __attribute__((weak)) bool checkRankUp();
+    __attribute__((weak)) bool checkChallengeClear();
+    __attribute__((weak)) void checkRankUpNextFrame();
+    __attribute__((weak)) void showInfo();
+    __attribute__((weak)) void showOther();
 
     // Sub-screens and popups count themselves while they are open; the home is on top at 0.
     int addTopLayer() { return ++m_topLayerCount; }

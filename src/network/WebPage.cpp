@@ -1,5 +1,6 @@
 #include "network/WebPage.h"
 
+#include "engine/network/HttpTransport.h"
 #include "platform/BuildSettings.h"
 
 namespace {
@@ -18,4 +19,9 @@ std::string WebPage::getHost() {
 
 std::string WebPage::getUrl(const std::string& path) {
     return getHost() + path;
+}
+
+bool WebPage::isSecureUrl(const std::string& url) {
+    static constexpr char HTTPS[] = "https://";
+    return url.compare(0, sizeof(HTTPS) - 1, HTTPS) == 0 || engine::network::isLoopbackHttpUrl(url);
 }
