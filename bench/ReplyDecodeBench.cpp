@@ -1,9 +1,14 @@
 // Decoding and routing catalogue-sized replies against the floor: a bare JSON parse of the same bytes
-// plus the base64 decode of every value.
+// plus the base64 decode of every value, in paired rounds.
+//
+//   bench_reply_decode [--rounds=N] [--sample-ms=X]
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <string>
+
+#include "Paired.h"
 
 #include "engine/base/Base64.h"
 #include "manager/GameManager.h"
@@ -58,53 +63,44 @@ const struct Sample {
     {"settings_1230_x250", 1230, 14, 250},
 };
 
-void BM_BareParseAndBase64(benchmark::State& state) {
-    const Sample& sample = SAMPLES[state.range(0)];
-    const std::string text = catalogueReply(sample.api, sample.listNo, sample.count);
-    for (auto _ : state) {
-        rapidjson::Document document;
-        document.Parse(text.data(), text.size());
-        long long bytes = 0;
-        for (const rapidjson::Value& record : document["param"].GetArray()) {
-            for (const auto& member : record.GetObject()) {
-                unsigned char* out = nullptr;
-                bytes +=
-                    engine::base64Decode(reinterpret_cast<const unsigned char*>(member.value.GetString()),
-                                         member.value.GetStringLength(), &out);
-                std::free(out);
-            }
+long long bareParseAndBase64(const std::string& text) {
+    rapidjson::Document document;
+    document.Parse(text.data(), text.size());
+    long long bytes = 0;
+    for (const rapidjson::Value& record : document["param"].GetArray()) {
+        for (const auto& member : record.GetObject()) {
+            unsigned char* out = nullptr;
+            bytes += engine::base64Decode(reinterpret_cast<const unsigned char*>(member.value.GetString()),
+                                          member.value.GetStringLength(), &out);
+            std::free(out);
         }
-        benchmark::DoNotOptimize(bytes);
     }
-    state.SetLabel(sample.name);
-    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) *
-                            static_cast<std::int64_t>(text.size()));
+    return bytes;
 }
 
-void BM_DecodeAndRoute(benchmark::State& state) {
-    const Sample& sample = SAMPLES[state.range(0)];
-    const std::string text = catalogueReply(sample.api, sample.listNo, sample.count);
-    for (auto _ : state) {
-        // The whole life of a reply: decoded, routed, read by its listener, deleted.
-        auto* reply = new ReceiveData();
-        benchmark::DoNotOptimize(reply->parseData(text.data(), text.size()));
-        benchmark::DoNotOptimize(reply->getParam(reply->size() - 1)->value[0]);
-        delete reply;
-    }
-    state.SetLabel(sample.name);
-    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) *
-                            static_cast<std::int64_t>(text.size()));
+// The whole life of a reply: decoded, routed, read by its listener, deleted.
+int decodeAndRoute(const std::string& text) {
+    auto* reply = new ReceiveData();
+    reply->parseData(text.data(), text.size());
+    const int first = reply->getParam(reply->size() - 1)->value[0];
+    delete reply;
+    return first;
 }
 
 }  // namespace
 
-// Each sample's two measurements run back to back, so that a change of machine load between them
-// does not skew their ratio.
-BENCHMARK(BM_BareParseAndBase64)->Arg(0)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_DecodeAndRoute)->Arg(0)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_BareParseAndBase64)->Arg(1)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_DecodeAndRoute)->Arg(1)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_BareParseAndBase64)->Arg(2)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_DecodeAndRoute)->Arg(2)->Unit(benchmark::kMicrosecond);
-
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    const bench::Options options(argc, argv);
+    std::printf("Ratio = decode and route / floor, per round; median [quartiles] of %d rounds.\n\n",
+                options.rounds);
+    std::printf("%-22s %10s %12s   %s\n", "reply", "floor us", "decode us", "ratio");
+    for (const Sample& sample : SAMPLES) {
+        const std::string text = catalogueReply(sample.api, sample.listNo, sample.count);
+        auto floor = [&] { benchmark::DoNotOptimize(bareParseAndBase64(text)); };
+        auto decode = [&] { benchmark::DoNotOptimize(decodeAndRoute(text)); };
+        const bench::PairedResult result = bench::paired(floor, decode, options.rounds, options.sampleNs);
+        std::printf("%-22s %10.1f %12.1f   %s\n", sample.name, result.floorNs.median / 1e3,
+                    result.subjectNs.median / 1e3, bench::describe(result.ratio).c_str());
+    }
+    return 0;
+}
