@@ -95,13 +95,11 @@ public:
     // Empties the table and appends one record per reply record, in reply order (none for a null reply).
     template <class Table>
     void load(Table& table, const ReceiveData* reply) const {
-        table.clear();
-        for (int i = 0; reply && i < reply->size(); ++i) {
+        table.replaceRecords(reply ? reply->size() : 0, [&](int n) {
             Param* record = Table::createParam();
-            if (!record) continue;
-            fill(*record, *reply, i);
-            table.push(record);
-        }
+            if (record) fill(*record, *reply, n);
+            return record;
+        });
     }
 
 private:
