@@ -1,8 +1,11 @@
 #include <curl/curl.h>
 
+#include <chrono>
+#include <cstdint>
 #include <cstring>
 #include <memory>
 #include <mutex>
+#include <string>
 #include <vector>
 
 #include "engine/network/HttpTransport.h"
@@ -58,18 +61,32 @@ bool parse(const std::string& url, std::string& scheme, std::string& host) {
     return true;
 }
 
+using SteadyClock = std::chrono::steady_clock;
+
 struct Exchange {
     const HttpTransfer* transfer;
     HttpResult result;
+    std::uint64_t received = 0;
+    SteadyClock::time_point lastByte = SteadyClock::now();
     bool tooLarge = false;
+    bool refused = false;  // the transfer's own body handler said stop
+    bool stalled = false;
 };
 
 size_t onBody(char* data, size_t size, size_t count, void* user) {
     auto* exchange = static_cast<Exchange*>(user);
+    const HttpTransfer& transfer = *exchange->transfer;
     const size_t bytes = size * count;
-    if (exchange->result.body.size() + bytes > kMaxResponseBytes) {
+    exchange->lastByte = SteadyClock::now();
+    if (exchange->received + bytes > transfer.maxBodyBytes) {
         exchange->tooLarge = true;
         return 0;  // makes curl stop with a write error
+    }
+    exchange->received += bytes;
+    if (transfer.onBody) {
+        if (transfer.onBody(data, bytes)) return bytes;
+        exchange->refused = true;
+        return 0;
     }
     exchange->result.body.insert(exchange->result.body.end(), data, data + bytes);
     return bytes;
@@ -99,11 +116,13 @@ struct Lane {
     }
     bool valid() const { return multi && easy; }
 
-    // Runs the transfer so that a cancel ends it within kCancelCheckMillis, also while it waits for a
-    // connection or for a silent server.
-    CURLcode perform(const HttpTransfer& transfer) {
+    // Runs the transfer so that a cancel, or a stall past a stall limit, ends it within
+    // kCancelCheckMillis, also while it waits for a connection or for a silent server.
+    CURLcode perform(Exchange& exchange) {
+        const HttpTransfer& transfer = *exchange.transfer;
         if (curl_multi_add_handle(multi, easy) != CURLM_OK) return CURLE_FAILED_INIT;
         CURLcode code = CURLE_ABORTED_BY_CALLBACK;
+        const auto stallLimit = std::chrono::seconds(transfer.readTimeoutSeconds);
         int running = 1;
         while (running > 0) {
             if (curl_multi_perform(multi, &running) != CURLM_OK) {
@@ -112,11 +131,17 @@ struct Lane {
             }
             if (running == 0) break;
             if (transfer.cancelled && transfer.cancelled->load()) break;
+            if (transfer.readTimeoutIsStall && transfer.readTimeoutSeconds > 0 &&
+                SteadyClock::now() - exchange.lastByte > stallLimit) {
+                exchange.stalled = true;
+                code = CURLE_OPERATION_TIMEDOUT;
+                break;
+            }
             curl_multi_poll(multi, nullptr, 0, kCancelCheckMillis, nullptr);
         }
         int left = 0;
         while (CURLMsg* message = curl_multi_info_read(multi, &left)) {
-            if (message->msg == CURLMSG_DONE) code = message->data.result;
+            if (message->msg == CURLMSG_DONE && !exchange.stalled) code = message->data.result;
         }
         // A transfer taken off before its end leaves its connection closed; a finished one's stays.
         curl_multi_remove_handle(multi, easy);
@@ -157,7 +182,10 @@ public:
         curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, errorBuffer);
         curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS,
                          long(transfer.connectTimeoutSeconds) * kSecondsToMillis);
-        curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, long(transfer.readTimeoutSeconds) * kSecondsToMillis);
+        // A stall limit is kept by perform; otherwise the read time-out bounds the whole exchange.
+        curl_easy_setopt(
+            curl, CURLOPT_TIMEOUT_MS,
+            transfer.readTimeoutIsStall ? 0L : long(transfer.readTimeoutSeconds) * kSecondsToMillis);
         curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, onBody);
         curl_easy_setopt(curl, CURLOPT_WRITEDATA, &exchange);
         curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
@@ -174,15 +202,18 @@ public:
             curl_easy_setopt(curl, CURLOPT_HTTPGET, 1L);
         }
 
-        const CURLcode code = lane->perform(transfer);
+        const CURLcode code = lane->perform(exchange);
         long status = 0;
         curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
         exchange.result.status = status > 0 ? status : -1;
         exchange.result.completed = code == CURLE_OK;
         if (code != CURLE_OK) {
-            exchange.result.error = exchange.tooLarge ? "response body too large"
-                                    : errorBuffer[0]  ? errorBuffer
-                                                      : curl_easy_strerror(code);
+            exchange.result.error = exchange.tooLarge  ? "response body too large"
+                                    : exchange.refused ? "the body could not be taken"
+                                    : exchange.stalled
+                                        ? "no data for " + std::to_string(transfer.readTimeoutSeconds) + " s"
+                                    : errorBuffer[0] ? errorBuffer
+                                                     : curl_easy_strerror(code);
         }
         // The handle must not point at this call's buffers once it returns.
         curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, nullptr);
