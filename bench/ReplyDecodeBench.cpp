@@ -49,63 +49,29 @@ struct Step {
     const char* update;
     const char* where;
 };
-const Step ROAD[] = {
-    {2000, nullptr, WORLD_UUID},
-    {3550, WORLD_UUID, nullptr},
-    {1000, nullptr, nullptr},
+
+std::vector<Step> roadSteps() {
+    std::vector<Step> steps = {
+        {2000, nullptr, WORLD_UUID}, {3550, WORLD_UUID, nullptr}, {1000, nullptr, nullptr}};
     // The initial data load: the catalogues, then the player's tables.
-    {1230, nullptr, nullptr},
-    {1000, nullptr, nullptr},
-    {1120, nullptr, nullptr},
-    {1140, nullptr, nullptr},
-    {1160, nullptr, nullptr},
-    {1150, nullptr, nullptr},
-    {1350, nullptr, nullptr},
-    {1300, nullptr, nullptr},
-    {1260, nullptr, nullptr},
-    {1340, nullptr, nullptr},
-    {1060, nullptr, nullptr},
-    {1280, nullptr, nullptr},
-    {1030, nullptr, nullptr},
-    {1220, nullptr, nullptr},
-    {1180, nullptr, nullptr},
-    {1320, nullptr, nullptr},
-    {1390, nullptr, nullptr},
-    {1400, nullptr, nullptr},
-    {1410, nullptr, nullptr},
-    {1420, nullptr, nullptr},
-    {1440, nullptr, nullptr},
-    {1460, nullptr, nullptr},
-    {3290, nullptr, nullptr},
-    {3050, nullptr, "1"},
-    {3050, nullptr, "2"},
-    {3050, nullptr, "3"},
-    {3050, nullptr, "4"},
-    {3050, nullptr, "7"},
-    {3050, nullptr, "8"},
-    {3050, nullptr, "9"},
-    {3040, nullptr, nullptr},
-    {3080, nullptr, nullptr},
-    {3090, nullptr, nullptr},
-    {3100, nullptr, nullptr},
-    {3030, nullptr, nullptr},
-    {3060, nullptr, nullptr},
-    {3230, nullptr, nullptr},
-    {3400, nullptr, "1"},
-    {3460, nullptr, nullptr},
-    {3470, nullptr, nullptr},
-    {3510, nullptr, nullptr},
-    {3520, nullptr, nullptr},
-    {3540, nullptr, nullptr},
+    for (int api : {1230, 1000, 1120, 1140, 1160, 1150, 1350, 1300, 1260, 1340, 1060, 1280,
+                    1030, 1220, 1180, 1320, 1390, 1400, 1410, 1420, 1440, 1460, 3290})
+        steps.push_back({api, nullptr, nullptr});
+    for (const char* kind : {"1", "2", "3", "4", "7", "8", "9"})
+        steps.push_back({3050, nullptr, kind});
+    for (int api : {3040, 3080, 3090, 3100, 3030, 3060, 3230})
+        steps.push_back({api, nullptr, nullptr});
+    steps.push_back({3400, nullptr, "1"});
+    for (int api : {3460, 3470, 3510, 3520, 3540})
+        steps.push_back({api, nullptr, nullptr});
     // The first ice check, then entering the main scene.
-    {2490, "0", nullptr},
-    {3370, nullptr, "1"},
-    {3350, nullptr, "1"},
-    {2350, nullptr, nullptr},
-    {3180, nullptr, nullptr},
-    {3190, nullptr, nullptr},
-    {3540, nullptr, nullptr},
-};
+    steps.push_back({2490, "0", nullptr});
+    steps.push_back({3370, nullptr, "1"});
+    steps.push_back({3350, nullptr, "1"});
+    for (int api : {2350, 3180, 3190, 3540})
+        steps.push_back({api, nullptr, nullptr});
+    return steps;
+}
 
 using Replies = std::vector<std::string>;
 
@@ -120,7 +86,7 @@ Replies captureRoad() {
     }
     GameManager::getInstance()->setRID(WORLD_PLAYER);
     Replies replies;
-    for (const Step& step : ROAD) {
+    for (const Step& step : roadSteps()) {
         char* body = ServerAPIRequest::createParam(step.api, step.update, step.where, 0);
         replies.push_back(server->handle(body).body);
         std::free(body);
