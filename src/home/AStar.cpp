@@ -143,7 +143,7 @@ int AStar::getDistance(const engine::Vec2& a, const engine::Vec2& b) {
 }
 
 int AStar::stepOf(int direction) const {
-    return DIRECTIONS[direction].dx + (DIRECTIONS[direction].dy << _shift);
+    return DIRECTIONS[direction].dx + DIRECTIONS[direction].dy * (1 << _shift);
 }
 
 bool AStar::tileIndex(const engine::Vec2& tile, int* index) const {
