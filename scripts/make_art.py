@@ -4,8 +4,8 @@
 Every kind of thing has its own fill and a darker outline, so that a shot of the game reads: button
 plates, the shop's floor and wall tiles, chairs, the register and objects (decoration atlases), the
 shop background, cups (a back and a front layer), flavours, toppings and their thumbnails, the rarity
-star, the taste-type and currency icons, customer figures front and back (the four facings mirror these
-two), and the mascot's default parts. The pictures are committed; run this again
+star, the taste-type and currency icons, the production screen's tabs, customer figures front and back
+(the four facings mirror these two), and the mascot's default parts. The pictures are committed; run this again
 after changing it:
 
     scripts/make_art.py            # writes into assets/game
@@ -305,6 +305,30 @@ def sheet_of(folder, frames):
     return c, plist_text(placed, folder + ".png")
 
 
+def named_sheet(texture, frames, width=1024):
+    """Frames (full name, width, height, painter) packed in rows into one picture: the picture and its sheet."""
+    placed, x, y, row = [], 0, 0, 0
+    for name, w, h, paint in frames:
+        if x + w > width:
+            x, y, row = 0, y + row, 0
+        placed.append((name, x, y, w, h, paint))
+        x += w
+        row = max(row, h)
+    c = Canvas(max(x + w for _, x, _, w, _, _ in placed), y + row)
+    for _, fx, fy, w, h, paint in placed:
+        paint(c, fx, fy, w, h)
+    return c, plist_text([(name, fx, fy, w, h) for name, fx, fy, w, h, _ in placed], texture)
+
+
+def tab(rgb, selected):
+    """A tab of the production screen: lit and raised when selected, with a mark of its page."""
+    def paint(c, x, y, w, h):
+        fill = rgb if selected else darker(rgb, 0.75)
+        outlined_rounded(c, x, y + (0 if selected else 6), w, h - (0 if selected else 6), 14, fill, 3)
+        c.rounded(x + w * 0.3, y + h * 0.38, w * 0.4, h * 0.24, h * 0.1, lighter(fill, 0.6 if selected else 0.3))
+    return paint
+
+
 def plate(rgb):
     return lambda c, x, y, w, h: c.rect(x, y, w, h, solid(rgb))
 
@@ -487,6 +511,13 @@ def everything():
                               [("_gold", 32, 32, coin), ("_ticket", 40, 32, ticket),
                                ("_0072", 300, 56, title_plate((255, 236, 200)))])
     out += [("00_common.png", picture.png()), ("00_common.plist", plist)]
+    # The production screen's tabs: flavour making, ice making, the showcase.
+    frames = []
+    for n, (rgb, on) in enumerate([((250, 170, 200), "_on"), ((140, 200, 240), "_on"), ((250, 210, 120), "on")], 1):
+        frames += [("show_case/MIX_tab%d_off.png" % n, 212, 72, tab(rgb, False)),
+                   ("show_case/MIX_tab%d%s.png" % (n, on), 212, 72, tab(rgb, True))]
+    picture, plist = named_sheet("show_case.png", frames)
+    out += [("show_case.png", picture.png()), ("show_case.plist", plist)]
     for npc, colour in CUSTOMERS.items():
         front, front_plist = sheet("%04d" % npc, "%04d" % npc, CUSTOMER_FRONT, colour, "%04d_Plist.png" % npc)
         back, back_plist = sheet("%04d_b" % npc, "%04d" % npc, CUSTOMER_BACK, colour, "%04d_b_Plist.png" % npc)

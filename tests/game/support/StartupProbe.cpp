@@ -61,3 +61,19 @@ void HomeLayer::showPopularity() {
 void HomeLayer::checkGiftStatus() {
     startupprobe::calls().push_back("HomeLayer::checkGiftStatus");
 }
+// What the screens over the home ask of it.
+void HomeLayer::setShowShop(bool show) {
+    startupprobe::calls().push_back(std::string("HomeLayer::setShowShop:") + (show ? "true" : "false"));
+}
+void HomeLayer::pauseAll() {
+    startupprobe::calls().push_back("HomeLayer::pauseAll");
+}
+void HomeLayer::resumeAll() {
+    startupprobe::calls().push_back("HomeLayer::resumeAll");
+}
+void HomeLayer::setShowHeader() {
+    startupprobe::calls().push_back("HomeLayer::setShowHeader");
+}
+void HomeLayer::checkRankUpNextFrame() {
+    startupprobe::calls().push_back("HomeLayer::checkRankUpNextFrame");
+}
