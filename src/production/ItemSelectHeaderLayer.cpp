@@ -267,6 +267,11 @@ void ItemSelectHeaderLayer::movePage(int list) {
 
 void ItemSelectHeaderLayer::setStartCategory(int list) {
     if (!isList(list)) return;
+    // Only the start list shows: a list left visible outside the strip's clip would take the touches
+    // meant for the screen below the strip.
+    for (int other = 0; other < LIST_COUNT; ++other) {
+        if (other != list) setPageVisible(other, false);
+    }
     m_selectedCategory = list;
     setPage(list);
 }

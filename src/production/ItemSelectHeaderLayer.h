@@ -108,6 +108,7 @@ public:
     void prevPage();
     // Only to an enabled list.
     void movePage(int list);
+    // Shows that list alone.
     void setStartCategory(int list);
     void setPageVisible(int list, bool visible);
     void setTabState(int category);
