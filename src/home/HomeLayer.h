@@ -27,6 +27,11 @@ public:
     __attribute__((weak)) void checkRankUpNextFrame();
     __attribute__((weak)) void showInfo();
     __attribute__((weak)) void showOther();
+    // The music, faded over by the main scene.
+    __attribute__((weak)) void changeBGM(int number);
+    // Whether the recipe screen opens with its recipe list, as it was when the player left it.
+    __attribute__((weak)) void setTempRecipeOpenFlag(bool open);
+    __attribute__((weak)) bool getTempRecipeOpenFlag();
 
     // Sub-screens and popups count themselves while they are open; the home is on top at 0.
     int addTopLayer() { return ++m_topLayerCount; }

@@ -13,6 +13,7 @@
 #include "engine/sprite/Sprite.h"
 #include "home/HomeLayer.h"
 #include "manager/SoundManager.h"
+#include "production/FlavorMakeLayer.h"
 #include "ui/QORImage.h"
 #include "ui/RadioMenu.h"
 #include "ui/WidgetUtil.h"
@@ -58,6 +59,11 @@ bool IceFlowLayer::init() {
 
     m_multiplex = engine::LayerMultiplex::create();
     if (m_multiplex) {
+        if (FlavorMakeLayer* flavor = FlavorMakeLayer::create()) {
+            flavor->setFlowLayer(this);
+            flavor->initFlavorTank();
+            m_pages[ICE_FLOW_FLAVOR] = flavor;
+        }
         // A page the game does not have keeps its place with an empty layer, so that every page number
         // still switches to its own page.
         for (engine::Layer* page : m_pages) {

@@ -63,6 +63,8 @@ public:
     RadioMenu* getTabControl() const { return m_tabControl; }
     engine::LayerColor* getCover() const { return m_cover; }
     engine::LayerMultiplex* getMultiplex() const { return m_multiplex; }
+    // The home the screen lies on; null without a screen or a home.
+    static HomeLayer* homeOf(const IceFlowLayer* flow) { return flow ? flow->getHome() : nullptr; }
 
 protected:
     IceFlowLayer() = default;

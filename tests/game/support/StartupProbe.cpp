@@ -17,6 +17,11 @@ bool& startupprobe::ticketLayerOpen() {
     return open;
 }
 
+bool& startupprobe::recipeOpenFlag() {
+    static bool open = true;
+    return open;
+}
+
 int startupprobe::count(const std::string& call) {
     return static_cast<int>(std::count(calls().begin(), calls().end(), call));
 }
@@ -76,4 +81,13 @@ void HomeLayer::setShowHeader() {
 }
 void HomeLayer::checkRankUpNextFrame() {
     startupprobe::calls().push_back("HomeLayer::checkRankUpNextFrame");
+}
+void HomeLayer::changeBGM(int number) {
+    startupprobe::calls().push_back("HomeLayer::changeBGM:" + std::to_string(number));
+}
+void HomeLayer::setTempRecipeOpenFlag(bool open) {
+    startupprobe::recipeOpenFlag() = open;
+}
+bool HomeLayer::getTempRecipeOpenFlag() {
+    return startupprobe::recipeOpenFlag();
 }

@@ -11,9 +11,12 @@ namespace startupprobe {
 std::vector<std::string>& calls();
 // Whether the stand-in home reports the ticket shop open.
 bool& ticketLayerOpen();
+// The stand-in home's recipe-list flag (true when the home is made).
+bool& recipeOpenFlag();
 inline void reset() {
     calls().clear();
     ticketLayerOpen() = false;
+    recipeOpenFlag() = true;
 }
 int count(const std::string& call);
 
