@@ -288,6 +288,7 @@ void ScrollView::onTouchMoved(Touch* touch, Event*) {
     const Vec2 low = minContainerOffset(), high = maxContainerOffset();
     if (offset.x < low.x || offset.x > high.x) moveDistance.x *= kBounceBackFactor;
     if (offset.y < low.y || offset.y > high.y) moveDistance.y *= kBounceBackFactor;
+    if (!_touchMoved) moveDistance = firstDragStep(moveDistance);
     _touchMoved = true;
     if (_direction == Direction::HORIZONTAL) moveDistance.y = 0;
     if (_direction == Direction::VERTICAL) moveDistance.x = 0;
@@ -330,12 +331,12 @@ void ScrollView::deaccelerateScrolling(float) {
     offset.x = std::max(low.x, std::min(high.x, offset.x));
     offset.y = std::max(low.y, std::min(high.y, offset.y));
     setContentOffset(offset);
-    const Vec2 limitLow = minContainerOffset(), limitHigh = maxContainerOffset();
+    // A bounceable view runs on into its insets before it springs back.
     const bool horizontal = _direction == Direction::HORIZONTAL || _direction == Direction::BOTH;
     const bool vertical = _direction == Direction::VERTICAL || _direction == Direction::BOTH;
     const Vec2 now = getContentOffset();
-    const bool atLimit = (horizontal && (now.x <= limitLow.x || now.x >= limitHigh.x)) ||
-                         (vertical && (now.y <= limitLow.y || now.y >= limitHigh.y));
+    const bool atLimit = (horizontal && (now.x <= low.x || now.x >= high.x)) ||
+                         (vertical && (now.y <= low.y || now.y >= high.y));
     if ((std::fabs(_scrollDistance.x) <= kDecelerationStop &&
          std::fabs(_scrollDistance.y) <= kDecelerationStop) ||
         atLimit) {

@@ -56,13 +56,14 @@ public:
     const Size& getContentSize() const;
     void setContentSize(const Size& size) override;
 
-    Vec2 maxContainerOffset() const;
-    Vec2 minContainerOffset() const;
+    // Virtual so that a view whose container is scaled about another anchor can bound it.
+    virtual Vec2 maxContainerOffset() const;
+    virtual Vec2 minContainerOffset() const;
     const Vec2& getContentOffset() const;
     // Animated: over 0.15 s. Otherwise clamped when not bounceable; tells the delegate.
     void setContentOffset(const Vec2& offset, bool animated = false);
     void setContentOffsetInDuration(const Vec2& offset, float seconds);
-    void setZoomScale(float scale);
+    virtual void setZoomScale(float scale);
     void setZoomScale(float scale, bool animated);
     void setZoomScaleInDuration(float scale, float seconds);
     float getZoomScale() const;
@@ -95,6 +96,8 @@ protected:
     // Clamps into [min, max] on the scrolled axes.
     void relocateContainer(bool animated);
     void deaccelerateScrolling(float dt);
+    // The step of the move that first passes the touch slop (the whole move here).
+    virtual Vec2 firstDragStep(const Vec2& move) const { return move; }
     void performedAnimatedScroll(float dt);
     void stoppedAnimatedScroll();
     bool isAncestorsVisible() const;

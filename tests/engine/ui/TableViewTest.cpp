@@ -2,6 +2,7 @@
 // order, a reload that keeps the offset, and the scroll view's drag underneath.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -214,6 +215,23 @@ TEST_F(ExtensionScrollTest, DragDeceleratesAndSettlesWithinBounds) {
     release(Vec2(450, 150));
     tick(3.0);
     EXPECT_EQ(view->getContentOffset().x, 0) << "a bounceable view comes back within its range";
+}
+
+TEST_F(ExtensionScrollTest, AFlingRunsIntoTheInsetBeforeSpringingBack) {
+    auto* view = build();
+    view->setContentOffset(Vec2(-600, 0));
+    press(Vec2(250, 150));
+    for (int x = 240; x >= 150; x -= 30)
+        move(Vec2(float(x), 150));
+    release(Vec2(150, 150));
+    float furthest = view->getContentOffset().x;
+    for (int frame = 0; frame < 120; ++frame) {
+        tickFrames(1);
+        furthest = std::min(furthest, view->getContentOffset().x);
+    }
+    EXPECT_EQ(furthest, -840)
+        << "a bounceable fling runs on past the range up to its inset (-800 - 0.2 x 200)";
+    EXPECT_EQ(view->getContentOffset().x, -800) << "and then springs back to the end of the range";
 }
 
 TEST_F(ExtensionScrollTest, ZoomKeepsTheViewCentreAndClamps) {
