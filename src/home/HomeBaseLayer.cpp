@@ -350,7 +350,7 @@ void HomeBaseLayer::openEventBanner() {
     const std::string url = row ? WebPage::getOpenableUrl(row->URL) : std::string();
     if (url.empty()) return;
     if (row->OPEN_TYPE == BANNER_OPEN_BROWSER) {
-        engine::Application::getInstance()->openURL(url);
+        if (engine::Application* application = engine::Application::getInstance()) application->openURL(url);
         return;
     }
     if (row->OPEN_TYPE != BANNER_OPEN_PAGE || !&InlineWebView::create) return;
