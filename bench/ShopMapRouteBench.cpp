@@ -11,62 +11,11 @@
 
 #include <rapidjson/document.h>
 
+#include "LargeShop.h"
 #include "home/AStar.h"
 #include "home/MapData.h"
 
 namespace {
-
-// A 16 x 18 shop in version 1.1: door at the top right, exit at the bottom right, the register and
-// the mascot behind the counter, nine tables with their chairs, plants and shelves along the walls.
-// One letter a tile; chairs face their table.
-const char* const LARGE_SHOP_ROWS[] = {
-    "OOOFFFFFFFFFFOOT",  //
-    "ZFFFFFFFFFFFFFFS",  //
-    "OBOFFFFFFFFFFFFS",  //
-    "OSOFFCFFFFCFFFFS",  //
-    "FFFFCDCFFCDCFFFS",  //
-    "FFFFFCFFFFCFFCFF",  //
-    "FFFFFFFFFFFFCDCF",  //
-    "XFFFFFFFFFFFFCFO",  //
-    "FFFFFCFFFFCFFFFO",  //
-    "FFFFCDCFFCDCFFFF",  //
-    "FFFFFCFFFFCFFCFF",  //
-    "FFFFFFFFXFFFCDCF",  //
-    "OFFFFFFFFFFFFCFF",  //
-    "OFFFFCFFFFCFFFFF",  //
-    "FFFFCDCFFCDCFFFF",  //
-    "FFFFFCFFFFCFFFFF",  //
-    "JFFFFFFFFFFFFFFF",  //
-    "JJOOFFFFFFFFFFFT",  //
-};
-
-std::string largeShopTemplate() {
-    const int height = static_cast<int>(sizeof(LARGE_SHOP_ROWS) / sizeof(LARGE_SHOP_ROWS[0]));
-    const int width = static_cast<int>(std::string(LARGE_SHOP_ROWS[0]).size());
-    std::string text = "1.1,0,0,2,1," + std::to_string(width) + "," + std::to_string(height);
-    for (int c = 0; c < width; ++c)
-        text += "," + std::to_string(c + 1);
-    for (int r = 0; r < height; ++r)
-        text += "," + std::to_string(r + 1);
-    for (int r = 0; r < height; ++r) {
-        for (int c = 0; c < width; ++c) {
-            const char letter = LARGE_SHOP_ROWS[r][c];
-            char code[8];
-            int facing = 0;
-            if (letter == 'C') {
-                // Face the table next to the chair.
-                if (c + 1 < width && LARGE_SHOP_ROWS[r][c + 1] == 'D') facing = 1;
-                if (c > 0 && LARGE_SHOP_ROWS[r][c - 1] == 'D') facing = 3;
-                if (r + 1 < height && LARGE_SHOP_ROWS[r + 1][c] == 'D') facing = 2;
-            }
-            const int number = letter == 'C' || letter == 'D' ? facing * 10 + 1 : letter == 'O' ? 5 : 0;
-            std::snprintf(code, sizeof(code), "%c%03d0", letter, number);
-            text += ",";
-            text += code;
-        }
-    }
-    return text;
-}
 
 // The dev world's largest template, when the dev world has one.
 std::string devWorldLargestTemplate() {
@@ -177,7 +126,7 @@ void runRoutes(benchmark::State& state, const std::string& text, bool blockChair
 }
 
 void BM_RouteLargeTemplate(benchmark::State& state) {
-    runRoutes(state, largeShopTemplate(), true);
+    runRoutes(state, bench::largeShopTemplate(), true);
 }
 BENCHMARK(BM_RouteLargeTemplate)->Unit(benchmark::kMicrosecond);
 
@@ -197,7 +146,7 @@ void BM_RouteSyntheticMap(benchmark::State& state) {
 BENCHMARK(BM_RouteSyntheticMap)->Arg(64)->Arg(128)->Arg(256)->Unit(benchmark::kMicrosecond);
 
 void BM_ParseLargeTemplate(benchmark::State& state) {
-    const std::string text = largeShopTemplate();
+    const std::string text = bench::largeShopTemplate();
     for (auto _ : state) {
         MapData map(0);
         benchmark::DoNotOptimize(map.parseMapData(text.c_str()));
