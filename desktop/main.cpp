@@ -1,17 +1,15 @@
 // qor-desktop: the desktop host. Runs the game's application delegate in real time against the fake
 // server (in process, on loopback) or another server, and prints what a player would see happen.
 //
-//   qor-desktop [--script FILE] [--server URL] [--writable DIR] [--seed N]
+//   qor-desktop [--script FILE] [--server URL] [--world DIR] [--writable DIR] [--seed N]
 //
 // The seed (1 unless given) feeds the random numbers and the device's UUID, so that one seed and one
 // server script give one request log. Without a script it takes commands at a prompt on a terminal,
-// and elsewhere plays assets/scripts/first_start.txt.
+// and elsewhere plays assets/scripts/first_start.txt. The in-process server serves assets/devworld
+// unless --world names another world folder.
 //
-// Commands (script lines or at the prompt):
-//   wait SECONDS, until NODE-OR-SCENE [LIMIT] (a node shown and, for a widget, enabled), tap NODE,
-//   drag NODE DX DY, type NODE TEXT (into the edit box at or below NODE), answer QUESTION BOX (types the
-//   sum the question "a+b=?" asks), background, foreground, tree, quit.
-// NODE is a name or a path "a/b/c".
+// Commands (script lines or at the prompt): see kCommands below; NODE is a name or a path "a/b/c".
+// Identifiers are printed masked and control characters escaped (desktop/Printable.h).
 #include <poll.h>
 #include <unistd.h>
 
@@ -26,11 +24,15 @@
 #include <thread>
 
 #include "app/AppDelegate.h"
+#include "desktop/Printable.h"
+#include "desktop/Win32IAP.h"
 #include "devserver/GameServer.h"
 #include "devserver/LoopbackServer.h"
 #include "engine/assets/AssetsManager.h"
 #include "engine/base/Clock.h"
 #include "engine/event/EventDispatcher.h"
+#include "engine/label/TextDrawing.h"
+#include "engine/render/ScreenCapture.h"
 #include "engine/scene/Director.h"
 #include "engine/system/FileUtils.h"
 #include "network/GameConnect.h"
@@ -44,9 +46,30 @@ namespace {
 constexpr const char* kFirstStartScript = QOR_SOURCE_DIR "/assets/scripts/first_start.txt";
 constexpr double kUntilLimitSeconds = 20.0;
 
+constexpr const char* kCommands[] = {
+    "wait SECONDS                  let the game run",
+    "until NODE-OR-SCENE [LIMIT]   run until the node can be tapped or the scene runs (LIMIT s, 20)",
+    "tap NODE                      tap the node's centre",
+    "drag NODE DX DY               drag from the node's centre by DX, DY points",
+    "type NODE TEXT                type into the edit box at or below NODE and press return",
+    "answer QUESTION BOX           type into BOX the sum that QUESTION (\"a+b=?\") asks",
+    "background, foreground        send the app to the background, bring it back",
+    "tree                          the scene tree with what its texts show",
+    "shot FILE                     write the next frame as a PNG",
+    "help                          this list",
+    "quit                          end the host",
+};
+
+void sayCommands() {
+    desktop::say("commands:");
+    for (const char* line : kCommands)
+        desktop::say(std::string("  ") + line);
+}
+
 struct Options {
     std::string script;
     std::string server;
+    std::string world = QOR_SOURCE_DIR "/assets/devworld";
     std::string writable;
     long seed = 1;
 };
@@ -59,6 +82,8 @@ bool parseOptions(int argc, char** argv, Options& options) {
             options.script = argv[++i];
         else if (arg == "--server")
             options.server = argv[++i];
+        else if (arg == "--world")
+            options.world = argv[++i];
         else if (arg == "--writable")
             options.writable = argv[++i];
         else if (arg == "--seed") {
@@ -110,14 +135,20 @@ private:
     engine::Micros last_;
 };
 
-enum class Step { Next, Quit, Failed };
+enum class Step { Next, Quit, Failed, Unknown };
 
-Step runCommand(const std::string& line, AppDelegate& delegate, FrameLoop& loop, desktop::Watcher& watcher) {
+// At the prompt the terminal has shown the line already; a script's lines are echoed.
+Step runCommand(const std::string& line, AppDelegate& delegate, FrameLoop& loop, desktop::Watcher& watcher,
+                bool echo) {
     std::istringstream in(line);
     std::string command;
     if (!(in >> command) || command[0] == '#') return Step::Next;
-    std::printf("> %s\n", line.c_str());
+    if (echo) desktop::say("> " + desktop::printable(line));
     if (command == "quit") return Step::Quit;
+    if (command == "help") {
+        sayCommands();
+        return Step::Next;
+    }
     if (command == "wait") {
         double seconds = 0;
         if (!(in >> seconds)) return Step::Failed;
@@ -139,7 +170,9 @@ Step runCommand(const std::string& line, AppDelegate& delegate, FrameLoop& loop,
         while (!there() && !FrameLoop::ended() && engine::Clock::micros() < end)
             loop.frame();
         if (there()) return Step::Next;
-        std::printf("'%s' did not appear within %.0f s\n", name.c_str(), limit);
+        char seconds[32];
+        std::snprintf(seconds, sizeof seconds, "%.0f", limit);
+        desktop::say("'" + desktop::printable(name) + "' did not appear within " + seconds + " s");
         return Step::Failed;
     }
     if (command == "background") {
@@ -151,14 +184,33 @@ Step runCommand(const std::string& line, AppDelegate& delegate, FrameLoop& loop,
         return Step::Next;
     }
     if (command == "tree") {
-        std::fputs(desktop::dumpScene().c_str(), stdout);
+        std::istringstream tree(desktop::dumpScene());
+        for (std::string node; std::getline(tree, node);)
+            desktop::say(node);
         return Step::Next;
+    }
+    if (command == "shot") {
+        std::string file;
+        if (!(in >> file)) return Step::Failed;
+        // The capture is drawn in the next frame.
+        bool done = false, saved = false;
+        engine::captureScreen([&](bool ok, const std::string&) { done = true, saved = ok; },
+                              std::filesystem::absolute(file).string());
+        while (!done && !FrameLoop::ended())
+            loop.frame();
+        if (!saved) desktop::say("the shot " + desktop::printable(file) + " was not written");
+        return saved ? Step::Next : Step::Failed;
+    }
+    if (command != "tap" && command != "type" && command != "answer" && command != "drag") {
+        desktop::say("unknown command '" + desktop::printable(command) + "'");
+        sayCommands();
+        return Step::Unknown;
     }
     std::string name;
     if (!(in >> name)) return Step::Failed;
     engine::Node* node = desktop::findInScene(name);
     if (!node) {
-        std::printf("no node '%s' in the running scene\n", name.c_str());
+        desktop::say("no node '" + desktop::printable(name) + "' in the running scene");
         return Step::Failed;
     }
     if (command == "tap") {
@@ -182,7 +234,7 @@ Step runCommand(const std::string& line, AppDelegate& delegate, FrameLoop& loop,
             text = std::to_string(first + second);
         }
         if (!box) {
-            std::printf("no edit box at '%s'\n", name.c_str());
+            desktop::say("no edit box at '" + desktop::printable(name) + "'");
             return Step::Failed;
         }
         desktop::type(box, text);
@@ -201,9 +253,9 @@ Step runCommand(const std::string& line, AppDelegate& delegate, FrameLoop& loop,
 // Reads the commands without stopping the frames: a line is taken only once it is there.
 int runPrompt(AppDelegate& delegate, FrameLoop& loop, desktop::Watcher& watcher) {
     std::string pending;
-    std::printf("qor> ");
-    std::fflush(stdout);
+    desktop::say("type help for the commands");
     while (!FrameLoop::ended()) {
+        desktop::showPrompt();
         pollfd input{STDIN_FILENO, POLLIN, 0};
         if (poll(&input, 1, 0) > 0) {
             char buffer[256];
@@ -213,11 +265,11 @@ int runPrompt(AppDelegate& delegate, FrameLoop& loop, desktop::Watcher& watcher)
             for (std::size_t eol; (eol = pending.find('\n')) != std::string::npos;) {
                 const std::string line = pending.substr(0, eol);
                 pending.erase(0, eol + 1);
-                const Step step = runCommand(line, delegate, loop, watcher);
+                // The player's return ended the prompt's line.
+                desktop::promptAnswered();
+                const Step step = runCommand(line, delegate, loop, watcher, false);
                 if (step == Step::Quit) return 0;
-                if (step == Step::Failed) std::printf("could not do: %s\n", line.c_str());
-                std::printf("qor> ");
-                std::fflush(stdout);
+                if (step == Step::Failed) desktop::say("could not do: " + desktop::printable(line));
             }
         }
         loop.frame();
@@ -228,14 +280,14 @@ int runPrompt(AppDelegate& delegate, FrameLoop& loop, desktop::Watcher& watcher)
 int runScript(const std::string& path, AppDelegate& delegate, FrameLoop& loop, desktop::Watcher& watcher) {
     std::ifstream file(path);
     if (!file) {
-        std::fprintf(stderr, "qor-desktop: cannot read the script %s\n", path.c_str());
+        std::fprintf(stderr, "qor-desktop: cannot read the script %s\n", desktop::printable(path).c_str());
         return 2;
     }
     for (std::string line; std::getline(file, line) && !FrameLoop::ended();) {
-        const Step step = runCommand(line, delegate, loop, watcher);
+        const Step step = runCommand(line, delegate, loop, watcher, true);
         if (step == Step::Quit) break;
-        if (step == Step::Failed) {
-            std::printf("script failed at: %s\n", line.c_str());
+        if (step == Step::Failed || step == Step::Unknown) {
+            desktop::say("script failed at: " + desktop::printable(line));
             return 1;
         }
     }
@@ -248,7 +300,8 @@ int main(int argc, char** argv) {
     Options options;
     if (!parseOptions(argc, argv, options)) {
         std::fprintf(stderr,
-                     "usage: qor-desktop [--script FILE] [--server URL] [--writable DIR] [--seed N]\n");
+                     "usage: qor-desktop [--script FILE] [--server URL] [--world DIR] [--writable DIR] "
+                     "[--seed N]\n");
         return 2;
     }
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
@@ -270,20 +323,28 @@ int main(int argc, char** argv) {
     std::string base = options.server;
     if (base.empty()) {
         std::string error;
-        server = devserver::GameServer::create(std::string(QOR_SOURCE_DIR) + "/assets/devworld", &error);
+        server = devserver::GameServer::create(options.world, &error);
         if (server) loopback = devserver::LoopbackServer::start(*server);
         if (!loopback) {
-            std::fprintf(stderr, "qor-desktop: the fake server did not start: %s\n", error.c_str());
+            std::fprintf(stderr, "qor-desktop: the fake server did not start: %s\n",
+                         desktop::printable(error).c_str());
             return 1;
         }
         base = loopback->baseUrl();
-        std::printf("server: the dev world at %s\n", base.c_str());
+        desktop::say("server: the world " + desktop::printable(options.world) + " at " + base);
     }
 
     srand48(options.seed);
     if (platform::DesktopJavaBridge* java = platform::services().desktopJava())
         java->seedUuids(static_cast<std::uint64_t>(options.seed));
-    std::printf("host: seed %ld\n", options.seed);
+    desktop::say("host: seed " + std::to_string(options.seed));
+
+    // No store on the desktop: billing answers with canned data.
+    Win32IAP::install();
+
+    if (!engine::text::useFont(engine::text::defaultFontFile()))
+        desktop::say(std::string("host: no font at ") + engine::text::defaultFontFile() +
+                     "; shots show no text");
 
     desktop::Watcher watcher(server.get());
     std::unique_ptr<AppDelegate> delegate(appInitEntry());
@@ -300,8 +361,8 @@ int main(int argc, char** argv) {
     else
         status =
             runScript(options.script.empty() ? kFirstStartScript : options.script, *delegate, loop, watcher);
-    std::printf("host: %s after %llu frames\n", FrameLoop::ended() ? "the director ended" : "done",
-                static_cast<unsigned long long>(engine::Director::getInstance()->getTotalFrames()));
+    desktop::say(std::string("host: ") + (FrameLoop::ended() ? "the director ended" : "done") + " after " +
+                 std::to_string(engine::Director::getInstance()->getTotalFrames()) + " frames");
 
     watcher.stop();
     GameConnect::purge();

@@ -2,22 +2,30 @@
 
 #include <cxxabi.h>
 
+#include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <typeinfo>
 #include <vector>
 
+#include "desktop/Printable.h"
 #include "devserver/GameServer.h"
+#include "engine/assets/AssetsManager.h"
+#include "engine/assets/EventAssetsManager.h"
+#include "engine/base/PrintfText.h"
 #include "engine/event/EventDispatcher.h"
 #include "engine/event/Touch.h"
 #include "engine/label/Label.h"
+#include "engine/label/TextMetrics.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/TransitionScene.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/EditBox.h"
 #include "engine/ui/Text.h"
 #include "network/GameConnect.h"
+#include "network/ReceiveData.h"
 
 namespace desktop {
 
@@ -25,6 +33,10 @@ namespace {
 
 constexpr int kDragSteps = 5;
 constexpr std::size_t kTextLimit = 160;
+constexpr const char* kPrompt = "qor> ";
+constexpr int kQuartersShown = 4;
+
+bool s_promptShown = false;
 
 std::string typeName(const engine::Node* node) {
     int status = 0;
@@ -38,12 +50,34 @@ bool isGameType(const std::string& name) {
     return name.rfind("engine::", 0) != 0;
 }
 
-// One line per text however long or broken it is.
-std::string oneLine(std::string text) {
-    for (char& c : text)
-        if (c == '\n' || c == '\r') c = ' ';
-    if (text.size() > kTextLimit) text = text.substr(0, kTextLimit) + "...";
-    return text;
+// A printable text cut to a line's length.
+std::string shortened(std::string line) {
+    if (line.size() > kTextLimit) line = line.substr(0, engine::cutLength(line, kTextLimit)) + "...";
+    return line;
+}
+
+// One line per text however long or broken it is, with nothing a terminal would act on.
+std::string oneLine(const std::string& text) {
+    return shortened(printable(text));
+}
+
+std::string format(const char* format, ...) __attribute__((format(printf, 1, 2)));
+std::string format(const char* format, ...) {
+    va_list args;
+    va_start(args, format);
+    std::string line = engine::vprintfText(format, args);
+    va_end(args);
+    return line;
+}
+
+// What a popup says: its texts and labels in tree order.
+void collectTexts(const engine::Node* node, std::string& out) {
+    if (dynamic_cast<const engine::ui::Text*>(node) || dynamic_cast<const engine::Label*>(node)) {
+        const std::string text = textOf(node);
+        if (!text.empty()) out += (out.empty() ? "" : " / ") + text;
+    }
+    for (const engine::Node* child : node->getChildren())
+        collectTexts(child, out);
 }
 
 engine::Scene* settledScene() {
@@ -77,11 +111,11 @@ engine::Node* findNode(engine::Node* root, const std::string& name) {
 void dumpInto(const engine::Node* node, int depth, std::string& out) {
     const auto& size = node->getContentSize();
     const auto& position = node->getPosition();
-    char line[512];
-    std::snprintf(line, sizeof line, "%*s%s '%s' at (%.0f, %.0f) size %.0fx%.0f%s\n", depth * 2, "",
-                  typeName(node).c_str(), node->getName().c_str(), position.x, position.y, size.width,
-                  size.height, node->isVisible() ? "" : " hidden");
-    out += line;
+    const std::string text = textOf(node);
+    out += format("%*s%s '%s' at (%.0f, %.0f) size %.0fx%.0f%s%s%s%s\n", depth * 2, "",
+                  typeName(node).c_str(), oneLine(node->getName()).c_str(), position.x, position.y,
+                  size.width, size.height, node->isVisible() ? "" : " hidden", text.empty() ? "" : " text '",
+                  oneLine(text).c_str(), text.empty() ? "" : "'");
     for (const engine::Node* child : node->getChildren())
         dumpInto(child, depth + 1, out);
 }
@@ -93,19 +127,39 @@ engine::Vec2 centreOf(const engine::Node* node) {
 
 }  // namespace
 
+void say(const std::string& line) {
+    // The prompt's line is taken back first (return, erase the line), so that the two do not run into
+    // each other; the prompt comes again below.
+    if (s_promptShown) std::fputs("\r\x1b[K", stdout);
+    s_promptShown = false;
+    std::fputs(line.c_str(), stdout);
+    std::fputs("\n", stdout);
+    std::fflush(stdout);
+}
+
+void showPrompt() {
+    if (s_promptShown) return;
+    std::fputs(kPrompt, stdout);
+    std::fflush(stdout);
+    s_promptShown = true;
+}
+
+void promptAnswered() {
+    s_promptShown = false;
+}
+
+bool isPromptShown() {
+    return s_promptShown;
+}
+
 void Watcher::start() {
-    // Another server's requests are not seen here; their replies still reach the game as this event.
-    if (!server_) {
-        engine::Director::getInstance()->getEventDispatcher()->setCustomEventObserver(
-            [](const std::string& name) {
-                if (name == EVENT_PHP_COMPLETED) std::printf("reply\n");
-            });
-    }
+    engine::Director::getInstance()->getEventDispatcher()->setCustomEventObserver(
+        [this](engine::EventCustom& event) { observe(event); });
     update();
 }
 
 void Watcher::stop() {
-    if (!server_) engine::Director::getInstance()->getEventDispatcher()->setCustomEventObserver(nullptr);
+    engine::Director::getInstance()->getEventDispatcher()->setCustomEventObserver(nullptr);
 }
 
 void Watcher::update() {
@@ -122,14 +176,17 @@ void Watcher::updateScene() {
     if (layer != mainLayer_) {
         mainLayer_ = layer;
         children_.clear();
-        std::printf("scene %s\n", layer ? typeName(layer).c_str() : typeName(scene).c_str());
+        say("scene " + (layer ? typeName(layer) : typeName(scene)));
     }
     // A dialog the screen opens as it starts shows as well as one opened later.
     if (layer) {
         for (const engine::Node* child : layer->getChildren()) {
             if (children_.count(child)) continue;
             const std::string name = typeName(child);
-            if (isGameType(name)) std::printf("popup %s\n", name.c_str());
+            if (!isGameType(name)) continue;
+            std::string message;
+            collectTexts(child, message);
+            say("popup " + name + (message.empty() ? "" : ": " + oneLine(message)));
         }
     }
     children_ = std::move(children);
@@ -140,12 +197,83 @@ void Watcher::updateTraffic() {
     const std::vector<devserver::LogEntry> log = server_->log();
     for (; logged_ < log.size(); ++logged_) {
         const devserver::LogEntry& entry = log[logged_];
-        std::printf("request api %d where '%s' update '%s'\n", entry.api, oneLine(entry.where).c_str(),
-                    oneLine(entry.update).c_str());
+        say(format("request api %d where '%s' update '%s'", entry.api,
+                   shortened(printableValue(entry.api, entry.where)).c_str(),
+                   shortened(printableValue(entry.api, entry.update)).c_str()));
         if (entry.rejected)
-            std::printf("reply api %d refused: %s\n", entry.api, oneLine(entry.reason).c_str());
+            say(format("server refused api %d: %s", entry.api, oneLine(entry.reason).c_str()));
         else
-            std::printf("reply api %d error %d\n", entry.api, entry.errorId);
+            say(format("server answered api %d error %d", entry.api, entry.errorId));
+    }
+}
+
+void Watcher::observe(engine::EventCustom& event) {
+    if (event.getEventName() == EVENT_PHP_COMPLETED) {
+        // The server's answer first: the game may receive it much later (not while in the background).
+        updateTraffic();
+        const ReceiveData* reply = peekReply(&event);
+        if (!reply) return;
+        say(reply->getPhpId() == 0 ? std::string("game received a reply it could not read")
+                                   : format("game received api %d error %d, %d records", reply->getPhpId(),
+                                            reply->getErrorId(), reply->size()));
+        return;
+    }
+    if (const auto* assets = dynamic_cast<const engine::EventAssetsManager*>(&event)) reportAssets(*assets);
+}
+
+void Watcher::reportAssets(const engine::EventAssetsManager& event) {
+    using Code = engine::EventAssetsManager;
+    const std::string id = oneLine(event.getAssetId());
+    const std::string message = oneLine(event.getMessage());
+    const bool manifest = event.getAssetId() == engine::AssetsManager::VERSION_ID ||
+                          event.getAssetId() == engine::AssetsManager::MANIFEST_ID;
+    Download& download = downloads_[event.getAssetId()];
+    switch (event.getEventCode()) {
+        case Code::ERROR_NO_LOCAL_MANIFEST:
+        case Code::ERROR_DOWNLOAD_MANIFEST:
+        case Code::ERROR_PARSE_MANIFEST:
+            say("assets: manifest " + id + " failed: " + message);
+            break;
+        case Code::NEW_VERSION_FOUND:
+            say("assets: a new version to download");
+            break;
+        case Code::ALREADY_UP_TO_DATE:
+            say("assets: up to date");
+            break;
+        case Code::UPDATE_PROGRESSION: {
+            if (manifest) break;
+            if (!download.running) {
+                download.running = true;
+                download.shownQuarter = 0;
+                say(download.failures ? format("download %s: retry %d", id.c_str(), download.failures)
+                                      : "download " + id);
+            }
+            // A line a quarter, not one a chunk.
+            const int quarter = static_cast<int>(event.getPercentByFile()) * kQuartersShown / 100;
+            if (quarter > download.shownQuarter && quarter < kQuartersShown) {
+                download.shownQuarter = quarter;
+                say(format("download %s: %d%%", id.c_str(), quarter * 100 / kQuartersShown));
+            }
+            break;
+        }
+        case Code::ASSET_UPDATED:
+            download.running = false;
+            say("download " + id + ": done");
+            break;
+        case Code::ERROR_UPDATING:
+            download.running = false;
+            ++download.failures;
+            say("download " + id + ": failed: " + message);
+            break;
+        case Code::ERROR_DECOMPRESS:
+            say("download " + id + ": unpacking failed: " + message);
+            break;
+        case Code::UPDATE_FINISHED:
+            say("assets: updated");
+            break;
+        case Code::UPDATE_FAILED:
+            say("assets: the update failed: " + message);
+            break;
     }
 }
 
@@ -195,6 +323,8 @@ engine::ui::EditBox* editBoxAt(engine::Node* node) {
 std::string textOf(const engine::Node* node) {
     if (auto* text = dynamic_cast<const engine::ui::Text*>(node)) return text->getString();
     if (auto* label = dynamic_cast<const engine::Label*>(node)) return label->getString();
+    if (auto* button = dynamic_cast<const engine::ui::Button*>(node)) return button->getTitleText();
+    if (auto* box = dynamic_cast<const engine::ui::EditBox*>(node)) return box->getText();
     return "";
 }
 

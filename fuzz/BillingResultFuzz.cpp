@@ -11,19 +11,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string json(reinterpret_cast<const char*>(data), size);
     AndroidIAP iap(nullptr);
 
-    iap.expectQuery();
     iap.onQueryInventory(AndroidIAP::RESULT_OK, json);
     for (int i = 0; i < iap.getPurchaseCount(); ++i)
         (void)AndroidIAPBridge::consumeJson(*iap.getPurchase(i));
     iap.setPendingCount(iap.getPurchaseCount() - 1);
     (void)iap.getPurchaseResult();
 
-    iap.expectPurchase("jp.example.tickets.001");
     iap.onPurchaseProduct(AndroidIAP::RESULT_OK, json);
     if (const PurchaseInfo* purchase = iap.getPurchaseResult())
         (void)AndroidIAPBridge::consumeJson(*purchase);
 
-    iap.expectConsume();
     iap.onConsumeProduct(AndroidIAP::RESULT_OK, json);
     return 0;
 }

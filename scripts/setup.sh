@@ -5,6 +5,7 @@ QOR_PACKAGES=(
     libgtest-dev libgmock-dev libbenchmark-dev
     rapidjson-dev libpugixml-dev libcurl4-openssl-dev libssl-dev
     zlib1g-dev libminizip-dev libpng-dev libcpp-httplib-dev
+    libfreetype-dev fonts-ipafont-gothic
 )
 
 qor_missing_packages() {

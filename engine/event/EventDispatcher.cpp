@@ -173,7 +173,7 @@ std::size_t EventDispatcher::listenerCount(const std::string& listenerID) const 
     return it == _listeners.end() ? 0 : it->second.fixed.size() + it->second.sceneGraph.size();
 }
 
-void EventDispatcher::setCustomEventObserver(std::function<void(const std::string&)> observer) {
+void EventDispatcher::setCustomEventObserver(std::function<void(EventCustom&)> observer) {
     _customEventObserver = std::move(observer);
 }
 
@@ -244,7 +244,7 @@ void EventDispatcher::dispatchCustomEvent(const std::string& eventName, void* us
 }
 
 void EventDispatcher::dispatchCustom(EventCustom* event) {
-    if (_customEventObserver) _customEventObserver(event->getEventName());
+    if (_customEventObserver) _customEventObserver(*event);
     DeferReleases defer(*this);
     for (EventListener* listener : dispatchOrder(event->getEventName())) {
         if (!isCallable(listener) || listener->_type != EventListener::Type::CUSTOM) continue;

@@ -49,8 +49,8 @@ public:
 
     // Registered listeners of an event name (or of EventListenerTouchOneByOne::LISTENER_ID).
     std::size_t listenerCount(const std::string& listenerID) const;
-    // Called with the name of every custom event before it is dispatched.
-    void setCustomEventObserver(std::function<void(const std::string&)> observer);
+    // Called with every custom event (its name, user data and kind) before it is dispatched.
+    void setCustomEventObserver(std::function<void(EventCustom&)> observer);
 
 private:
     struct ListenerList {
@@ -76,7 +76,7 @@ private:
     std::unordered_map<std::string, ListenerList> _listeners;
     std::unordered_map<const Node*, std::vector<EventListener*>> _nodeListeners;
     std::vector<EventListener*> _releaseLater;
-    std::function<void(const std::string&)> _customEventObserver;
+    std::function<void(EventCustom&)> _customEventObserver;
     unsigned long long _registrationCounter = 0;
     int _dispatchDepth = 0;
     bool _enabled = true;

@@ -61,6 +61,13 @@ std::size_t Label::getStringNumLines() const {
     return wrapText(_text, _fontSize, _dimensions.width).size();
 }
 
+void Label::draw(Renderer* renderer, const AffineTransform& transform, std::uint32_t) {
+    _drawing.queue(renderer, transform,
+                   TextStyle{_text, _fontSize, _dimensions.width, _contentSize, _hAlignment, _vAlignment,
+                             _outlineColor, _outlineSize},
+                   _textColor, _displayedColor, _displayedOpacity, _globalZOrder);
+}
+
 void Label::updateContent() {
     Size size = measureText(_text, _fontSize, _dimensions.width);
     if (_dimensions.width > 0) size.width = _dimensions.width;

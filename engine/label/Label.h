@@ -1,16 +1,14 @@
 // A text node: the string, font, size, colour, alignment, outline and shadow. Text is measured (the
-// shared metrics) to give the content size, never drawn. Owns its settings only.
+// shared metrics) to give the content size, and drawn once a font is chosen. Owns its settings only.
 #pragma once
 
 #include <string>
 
 #include "engine/base/Color.h"
+#include "engine/label/TextDrawing.h"
 #include "engine/scene/Node.h"
 
 namespace engine {
-
-enum class TextHAlignment { LEFT, CENTER, RIGHT };
-enum class TextVAlignment { TOP, CENTER, BOTTOM };
 
 class Label : public Node {
 public:
@@ -53,6 +51,8 @@ public:
     // The lines as measured.
     std::size_t getStringNumLines() const;
 
+    void draw(Renderer* renderer, const AffineTransform& transform, std::uint32_t flags) override;
+
 protected:
     Label();
     void updateContent();
@@ -70,6 +70,7 @@ protected:
     Color4B _shadowColor;
     Size _shadowOffset;
     int _shadowBlur = 0;
+    TextDrawing _drawing;
 };
 
 }  // namespace engine

@@ -48,29 +48,30 @@ float advanceOf(std::uint32_t codePoint, float fontSize) {
 
 struct Line {
     std::string text;
-    float width;
+    TextLine placed;
 };
 
 std::vector<Line> layoutLines(const std::string& text, float fontSize, float wrapWidth) {
     std::vector<Line> lines;
     if (text.empty()) return lines;
-    Line current{std::string(), 0.0f};
+    Line current;
     std::size_t pos = 0;
     while (pos < text.size()) {
         if (text[pos] == '\n') {
             lines.push_back(std::move(current));
-            current = Line{std::string(), 0.0f};
+            current = Line();
             ++pos;
             continue;
         }
         const CodePoint cp = decode(text, pos);
         const float advance = advanceOf(cp.value, fontSize);
-        if (wrapWidth > 0 && !current.text.empty() && current.width + advance > wrapWidth) {
+        if (wrapWidth > 0 && !current.text.empty() && current.placed.width + advance > wrapWidth) {
             lines.push_back(std::move(current));
-            current = Line{std::string(), 0.0f};
+            current = Line();
         }
         current.text.append(text, pos, cp.length);
-        current.width += advance;
+        current.placed.glyphs.push_back({cp.value, current.placed.width, advance});
+        current.placed.width += advance;
         pos += cp.length;
     }
     lines.push_back(std::move(current));
@@ -78,6 +79,13 @@ std::vector<Line> layoutLines(const std::string& text, float fontSize, float wra
 }
 
 }  // namespace
+
+std::vector<TextLine> layoutText(const std::string& text, float fontSize, float wrapWidth) {
+    std::vector<TextLine> out;
+    for (Line& line : layoutLines(text, fontSize, wrapWidth))
+        out.push_back(std::move(line.placed));
+    return out;
+}
 
 std::vector<std::string> wrapText(const std::string& text, float fontSize, float wrapWidth) {
     std::vector<std::string> out;
@@ -90,7 +98,7 @@ Size measureText(const std::string& text, float fontSize, float wrapWidth) {
     const std::vector<Line> lines = layoutLines(text, fontSize, wrapWidth);
     float widest = 0.0f;
     for (const Line& line : lines)
-        widest = std::max(widest, line.width);
+        widest = std::max(widest, line.placed.width);
     return Size(widest, float(lines.size()) * kLineHeight * fontSize);
 }
 
@@ -99,6 +107,20 @@ std::size_t countCodePoints(const std::string& text) {
     for (std::size_t pos = 0; pos < text.size(); ++count)
         pos += decode(text, pos).length;
     return count;
+}
+
+std::size_t cutLength(std::string_view text, std::size_t maxBytes) {
+    if (text.size() <= maxBytes) return text.size();
+    // A character is at most four bytes: look back over at most three continuation bytes for its lead.
+    for (std::size_t back = 1; back <= 3 && back <= maxBytes; ++back) {
+        const auto byte = static_cast<unsigned char>(text[maxBytes - back]);
+        if (byte < 0x80) break;
+        if ((byte & 0xC0) == 0xC0) {
+            const std::size_t length = byte >= 0xF0 ? 4 : byte >= 0xE0 ? 3 : 2;
+            return length > back ? maxBytes - back : maxBytes;
+        }
+    }
+    return maxBytes;
 }
 
 }  // namespace engine

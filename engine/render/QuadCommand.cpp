@@ -4,6 +4,7 @@
 #include <memory>
 #include <vector>
 
+#include "engine/render/CommandPool.h"
 #include "engine/render/RasterState.h"
 
 namespace engine {
@@ -20,24 +21,8 @@ std::vector<QuadCommand*>& freeList() {
     return commands;
 }
 
-template <typename T>
-struct Pool {
-    std::vector<std::unique_ptr<T>> all;
-    std::vector<T*> free;
-
-    T* obtain() {
-        if (!free.empty()) {
-            T* command = free.back();
-            free.pop_back();
-            return command;
-        }
-        all.push_back(std::make_unique<T>());
-        return all.back().get();
-    }
-};
-
-Pool<ScissorCommand>& scissorPool() {
-    static Pool<ScissorCommand> p;
+CommandPool<ScissorCommand>& scissorPool() {
+    static CommandPool<ScissorCommand> p;
     return p;
 }
 
@@ -88,7 +73,7 @@ void ScissorCommand::execute(Renderer&) {
     }
     if (_inUse) {
         _inUse = false;
-        scissorPool().free.push_back(this);
+        scissorPool().giveBack(this);
     }
 }
 

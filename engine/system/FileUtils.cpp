@@ -1,5 +1,9 @@
 #include "engine/system/FileUtils.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
@@ -38,12 +42,53 @@ struct FileCloser {
 };
 using File = std::unique_ptr<std::FILE, FileCloser>;
 
+struct Descriptor {
+    int fd;
+    ~Descriptor() {
+        if (fd >= 0) ::close(fd);
+    }
+};
+
+constexpr const char* kTempSuffix = ".tmp";
+
+bool writeAll(int fd, const void* bytes, std::size_t size) {
+    const auto* at = static_cast<const char*>(bytes);
+    while (size > 0) {
+        const ssize_t n = ::write(fd, at, size);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        at += n;
+        size -= static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+std::string folderOf(const std::string& path) {
+    const auto slash = path.find_last_of('/');
+    return slash == std::string::npos ? "." : path.substr(0, slash + 1);
+}
+
+// A file is never rewritten in place: the bytes go to "<path>.tmp", are synced, and replace the file
+// in one rename, so a crash leaves the old file or the new one whole.
 bool writeBytes(const std::string& path, const void* bytes, std::size_t size) {
     if (path.empty()) return false;
-    File file(std::fopen(path.c_str(), "wb"));
-    if (!file) return false;
-    if (size > 0 && std::fwrite(bytes, 1, size, file.get()) != size) return false;
-    return std::fclose(file.release()) == 0;
+    const std::string temp = path + kTempSuffix;
+    {
+        const Descriptor file{::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600)};
+        if (file.fd < 0) return false;
+        if (!writeAll(file.fd, bytes, size) || ::fsync(file.fd) != 0) {
+            ::unlink(temp.c_str());
+            return false;
+        }
+    }
+    if (std::rename(temp.c_str(), path.c_str()) != 0) {
+        ::unlink(temp.c_str());
+        return false;
+    }
+    const Descriptor folder{::open(folderOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)};
+    return folder.fd >= 0 && ::fsync(folder.fd) == 0;
 }
 
 }  // namespace

@@ -32,7 +32,8 @@ public:
 
     Data getDataFromFile(const std::string& name) const;
     std::string getStringFromFile(const std::string& name) const;
-    // The folder must exist.
+    // The folder must exist. The file is replaced whole (written to "<path>.tmp", synced, renamed over
+    // it), never rewritten in place; only the app may read it.
     bool writeDataToFile(const Data& data, const std::string& path) const;
     bool writeStringToFile(const std::string& text, const std::string& path) const;
 

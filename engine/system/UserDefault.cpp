@@ -1,8 +1,5 @@
 #include "engine/system/UserDefault.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <charconv>
 #include <cstdio>
 #include <cstring>
@@ -16,8 +13,8 @@ namespace {
 
 UserDefault* s_instance = nullptr;
 
-constexpr const char* kTempSuffix = ".tmp";
 constexpr const char* kHexDigits = "0123456789ABCDEF";
+constexpr const char* kRootName = "userDefaultRoot";
 
 // Any byte string survives the file: bytes outside printable ASCII and the XML and escape characters
 // are written as %XX.
@@ -62,28 +59,6 @@ std::string shortest(double value) {
     return std::string(buffer, result.ptr);
 }
 
-bool writeAll(int fd, const std::string& bytes) {
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0) return false;
-        done += static_cast<std::size_t>(n);
-    }
-    return true;
-}
-
-struct Descriptor {
-    int fd;
-    ~Descriptor() {
-        if (fd >= 0) ::close(fd);
-    }
-};
-
-std::string folderOf(const std::string& path) {
-    const auto slash = path.find_last_of('/');
-    return slash == std::string::npos ? "." : path.substr(0, slash + 1);
-}
-
 }  // namespace
 
 UserDefault* UserDefault::getInstance() {
@@ -102,8 +77,16 @@ void UserDefault::destroyInstance() {
 UserDefault::UserDefault(std::string path) : _path(std::move(path)) {}
 
 void UserDefault::load() {
+    // A file that is there but does not parse (torn, or damaged on the card) would lose every key, the
+    // device's login with them: the copy written beside it by the last flush takes its place.
+    if (load(_path) == Loaded::BROKEN) load(_path + kCopySuffix);
+}
+
+UserDefault::Loaded UserDefault::load(const std::string& path) {
     pugi::xml_document document;
-    if (!document.load_file(_path.c_str())) return;
+    const pugi::xml_parse_result result = document.load_file(path.c_str());
+    if (result.status == pugi::status_file_not_found) return Loaded::MISSING;
+    if (!result || std::strcmp(document.document_element().name(), kRootName) != 0) return Loaded::BROKEN;
     for (pugi::xml_node entry : document.document_element().children("entry")) {
         const std::string key = unescaped(entry.attribute("key").value());
         const char* type = entry.attribute("type").value();
@@ -118,6 +101,7 @@ void UserDefault::load() {
             _values[key] = Value(unescaped(text));
         }
     }
+    return Loaded::READ;
 }
 
 const Value* UserDefault::find(const char* key) const {
@@ -203,22 +187,9 @@ bool UserDefault::flush() {
         document += "\t<entry key=\"" + escaped(key) + "\" type=\"" + type + "\">" + text + "</entry>\n";
     }
     document += "</userDefaultRoot>\n";
-
-    const std::string temp = _path + kTempSuffix;
-    {
-        Descriptor file{::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600)};
-        if (file.fd < 0) return false;
-        if (!writeAll(file.fd, document) || ::fsync(file.fd) != 0) {
-            ::unlink(temp.c_str());
-            return false;
-        }
-    }
-    if (std::rename(temp.c_str(), _path.c_str()) != 0) {
-        ::unlink(temp.c_str());
-        return false;
-    }
-    Descriptor folder{::open(folderOf(_path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)};
-    return folder.fd >= 0 && ::fsync(folder.fd) == 0;
+    const FileUtils* files = FileUtils::getInstance();
+    const bool stored = files->writeStringToFile(document, _path);
+    return files->writeStringToFile(document, _path + kCopySuffix) && stored;
 }
 
 }  // namespace engine

@@ -93,6 +93,16 @@ void EditBox::onTouchEnded(Touch* touch, Event* event) {
 
 void EditBox::draw(Renderer* renderer, const AffineTransform& transform, std::uint32_t flags) {
     drawRenderer(_background, this, renderer, transform, flags);
+    const bool empty = _text.empty();
+    // A password shows one star per code point, in pictures as on a device.
+    std::string shown = empty ? _placeholder : _text;
+    if (!empty && _inputFlag == InputFlag::PASSWORD) shown.assign(countCodePoints(_text), '*');
+    const Color3B& color = empty ? _placeholderColor : _fontColor;
+    _drawing.queue(renderer, transform,
+                   TextStyle{std::move(shown), float(_fontSize), _contentSize.width, _contentSize,
+                             TextHAlignment::LEFT, TextVAlignment::CENTER, Color4B(), 0},
+                   Color4B(color.r, color.g, color.b, 255), _displayedColor, _displayedOpacity,
+                   _globalZOrder);
 }
 
 }  // namespace engine::ui

@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "engine/label/TextDrawing.h"
 #include "engine/ui/Widget.h"
 
 namespace engine::ui {
@@ -96,6 +97,7 @@ protected:
     KeyboardReturnType _returnType = KeyboardReturnType::DEFAULT;
     EditBoxDelegate* _delegate = nullptr;
     bool _editing = false;
+    TextDrawing _drawing;
 };
 
 }  // namespace engine::ui

@@ -66,6 +66,13 @@ void Text::enableShadow(const Color4B& color, const Size& offset, int blur) {
     _shadowBlur = blur;
 }
 
+void Text::draw(Renderer* renderer, const AffineTransform& transform, std::uint32_t) {
+    _drawing.queue(renderer, transform,
+                   TextStyle{_text, _fontSize, _areaSize.width, _contentSize, _hAlignment, _vAlignment,
+                             _outlineColor, _outlineSize},
+                   _textColor, _displayedColor, _displayedOpacity, _globalZOrder);
+}
+
 Size Text::getVirtualRendererSize() const {
     return measureText(_text, _fontSize, _areaSize.width);
 }

@@ -1,5 +1,5 @@
 // A text widget: string, font, size, colour, alignment, optional text area, outline and shadow. Its
-// content size comes from the shared text metrics. Owns its settings only; nothing is drawn.
+// content size comes from the shared text metrics; it is drawn once a font is chosen. Owns its settings.
 #pragma once
 
 #include <string>
@@ -43,6 +43,7 @@ public:
     // The measured size of the text (wrapped at the area width when one is set).
     Size getVirtualRendererSize() const override;
     void ignoreContentAdaptWithSize(bool ignore) override;
+    void draw(Renderer* renderer, const AffineTransform& transform, std::uint32_t flags) override;
 
 protected:
     Text();
@@ -61,6 +62,7 @@ protected:
     Color4B _shadowColor;
     Size _shadowOffset;
     int _shadowBlur = 0;
+    TextDrawing _drawing;
 };
 
 }  // namespace engine::ui

@@ -24,7 +24,6 @@ constexpr const char* GL_VIEW_NAME = "QOR";
 constexpr float DESIGN_WIDTH = 640;
 constexpr float DESIGN_HEIGHT = 1136;
 constexpr float FRAME_INTERVAL = 1.0f / 60;
-constexpr const char* ATTRIBUTION_ENVIRONMENT = "production";
 constexpr const char* BANNER_SIZE = "SP";
 constexpr const char* BANNER_HORIZONTAL = "CENTER";
 constexpr const char* BANNER_VERTICAL = "BOTTOM";
@@ -58,7 +57,8 @@ void AppDelegate::attributionCallbackMethod(const platform::AttributionData&) {}
 bool AppDelegate::applicationDidFinishLaunching() {
     platform::Services& services = platform::services();
     platform::AttributionSdk* attribution = services.attribution();
-    attribution->configure(platform::settings::kAttributionAppToken, ATTRIBUTION_ENVIRONMENT);
+    attribution->configure(platform::settings::kAttributionAppToken,
+                           platform::settings::kAttributionEnvironment);
     attribution->setAttributionCallback(&AppDelegate::attributionCallbackMethod);
     attribution->start();
 

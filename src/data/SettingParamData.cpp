@@ -7,6 +7,7 @@
 #include <set>
 
 #include "engine/base/Log.h"
+#include "engine/label/TextMetrics.h"
 #include "network/ReceiveData.h"
 
 namespace {
@@ -57,10 +58,11 @@ constexpr int kRequired[] = {
 static_assert(sizeof(_SETTING_PARAM_DATA_PARAM) == 2 * sizeof(int) + 2 * SETTING_TEXT_SIZE,
               "loadData writes every byte of a record, so the record has no padding");
 
-// The text cut to the field, and zeros up to the field's end, as a zero-filled record would read.
+// The text cut to the field between characters, and zeros up to the field's end, as a zero-filled
+// record would read.
 template <std::size_t N>
 void copyZeroFilled(char (&field)[N], const char* text) {
-    const std::size_t length = strnlen(text, N - 1);
+    const std::size_t length = engine::cutLength(text, N - 1);
     std::memcpy(field, text, length);
     std::memset(field + length, 0, N - length);
 }

@@ -112,7 +112,8 @@ int UserCleaningData::getIceValue(int value, int percent) const {
 }
 
 int UserCleaningData::getCleaningGold() const {
-    if (isCleaningTutorial()) return 0;
+    // Without a record there is no percent to price; 0 like every other read.
+    if (isCleaningTutorial() || !getData(0)) return 0;
     if (!SettingParamData::hasData(SETTING_CLEANING_GOLD_RATE) ||
         !SettingParamData::hasData(SETTING_CLEANING_GOLD_THRESHOLD) ||
         !SettingParamData::hasData(SETTING_CLEANING_GOLD_BASE))

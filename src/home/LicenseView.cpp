@@ -62,7 +62,7 @@ void LicenseView::addWebView(const std::string& url) {
 }
 
 void LicenseView::buttonLicenseEvent(engine::Ref* sender, engine::ui::Widget::TouchEventType type) {
-    if (!WidgetUtil::onTouchParticleEffect(sender, type, WidgetUtil::TOUCH_PARTICLE_FILE, true)) return;
+    if (!WidgetUtil::onTouchParticleEffect(sender, type, WidgetUtil::TOUCH_PARTICLE_FILE, false)) return;
     SoundManager::PlaySE(SE_OK, false);
     if (m_acceptCallback) m_acceptCallback();
     LocalSaveData::getInstance()->saveBooleanData(LOCAL_KEY_LICENSE, true);

@@ -28,10 +28,16 @@ std::unique_ptr<PurchaseInfo> readPurchase(const rapidjson::Value& object) {
     return purchase;
 }
 
-// An object, or null when the text is not JSON or not an object.
-bool parseObject(rapidjson::Document& document, const std::string& json) {
-    document.Parse(json.c_str(), json.size());
-    return !document.HasParseError() && document.IsObject();
+AndroidIAP::Product readProduct(const rapidjson::Value& object) {
+    if (!object.IsObject()) return {};
+    return {textMember(object, "title"), textMember(object, "price"), textMember(object, "itemType"),
+            textMember(object, "description"), textMember(object, "productId")};
+}
+
+// False when the text is not JSON. Iterative, so that deep nesting cannot exhaust the stack.
+bool parse(rapidjson::Document& document, const std::string& json) {
+    document.Parse<rapidjson::kParseIterativeFlag>(json.c_str(), json.size());
+    return !document.HasParseError();
 }
 
 const rapidjson::Value* arrayMember(const rapidjson::Value& object, const char* name) {
@@ -42,56 +48,43 @@ const rapidjson::Value* arrayMember(const rapidjson::Value& object, const char* 
 }  // namespace
 
 int AndroidIAP::onQueryInventory(int result, const std::string& json) {
-    if (!m_queryWaiting) return RESULT_NOT_REQUESTED;
-    m_queryWaiting = false;
     clearProducts();
     clearPurchase();
     m_consumed.reset();
     if (result != RESULT_OK) return finish(result);
 
     rapidjson::Document document;
-    if (!parseObject(document, json)) return finish(RESULT_PARSE_ERROR);
+    if (!parse(document, json)) return finish(RESULT_PARSE_ERROR);
+    if (!document.IsObject()) return finish(result);
     if (const rapidjson::Value* skus = arrayMember(document, "skus")) {
-        for (const rapidjson::Value& sku : skus->GetArray()) {
-            if (!sku.IsObject()) continue;
-            m_products.push_back({textMember(sku, "title"), textMember(sku, "price"),
-                                  textMember(sku, "itemType"), textMember(sku, "description"),
-                                  textMember(sku, "productId")});
-        }
+        for (const rapidjson::Value& sku : skus->GetArray())
+            m_products.push_back(readProduct(sku));
     }
     if (const rapidjson::Value* purchases = arrayMember(document, "purchases")) {
         for (const rapidjson::Value& purchase : purchases->GetArray())
             m_purchases.push_back(readPurchase(purchase));
     }
-    return finish(RESULT_OK);
+    return finish(result);
 }
 
 int AndroidIAP::onPurchaseProduct(int result, const std::string& json) {
-    if (m_purchaseWaiting.empty()) return RESULT_NOT_REQUESTED;
-    const std::string asked = m_purchaseWaiting;
-    m_purchaseWaiting.clear();
     clearPurchase();
     if (result != RESULT_OK) return finish(result);
 
     rapidjson::Document document;
-    if (!parseObject(document, json)) return finish(RESULT_PARSE_ERROR);
-    std::unique_ptr<PurchaseInfo> purchase = readPurchase(document);
-    // Without these the receipt cannot be checked or consumed; another product is not what was paid for.
-    if (purchase->productId != asked || purchase->purchaseToken.empty()) return finish(RESULT_PARSE_ERROR);
-    m_purchases.push_back(std::move(purchase));
-    return finish(RESULT_OK);
+    if (!parse(document, json)) return finish(RESULT_PARSE_ERROR);
+    if (document.IsObject()) m_purchases.push_back(readPurchase(document));
+    return finish(result);
 }
 
 int AndroidIAP::onConsumeProduct(int result, const std::string& json) {
-    if (!m_consumeWaiting) return RESULT_NOT_REQUESTED;
-    m_consumeWaiting = false;
     m_consumed.reset();
     if (result != RESULT_OK) return finish(result);
 
     rapidjson::Document document;
-    if (!parseObject(document, json)) return finish(RESULT_PARSE_ERROR);
-    m_consumed = readPurchase(document);
-    return finish(RESULT_OK);
+    if (!parse(document, json)) return finish(RESULT_PARSE_ERROR);
+    if (document.IsObject()) m_consumed = readPurchase(document);
+    return finish(result);
 }
 
 PurchaseInfo* AndroidIAP::getPurchaseResult() const {

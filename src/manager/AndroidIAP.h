@@ -30,11 +30,8 @@ public:
     static constexpr int RESULT_CANCELLED = 1;
     // An empty product id: no Java call is made.
     static constexpr int RESULT_EMPTY_PRODUCT = 4;
-    // The answer is not JSON, not an object, or a purchase without its product id or token, or for
-    // another product than the one asked for.
+    // The answer is not JSON.
     static constexpr int RESULT_PARSE_ERROR = -2000;
-    // An answer that arrives while no request of its kind is waiting.
-    static constexpr int RESULT_NOT_REQUESTED = -2001;
     // The Java side does not offer the method.
     static constexpr int RESULT_UNAVAILABLE = -2002;
 
@@ -48,17 +45,11 @@ public:
 
     explicit AndroidIAP(AndroidIAPDelegate* delegate) : m_delegate(delegate) {}
 
-    // The Java side's answers. Each returns the result announced to the delegate; an answer nobody
-    // asked for changes nothing and is not announced.
+    // The Java side's answers. Each is announced to the delegate, whatever it holds; each returns the
+    // result announced.
     int onQueryInventory(int result, const std::string& json);
     int onPurchaseProduct(int result, const std::string& json);
     int onConsumeProduct(int result, const std::string& json);
-
-    // What the bridge is waiting for; an answer of another kind is refused.
-    void expectQuery() { m_queryWaiting = true; }
-    void expectPurchase(const std::string& productId) { m_purchaseWaiting = productId; }
-    void expectConsume() { m_consumeWaiting = true; }
-    bool isWaiting() const { return m_queryWaiting || !m_purchaseWaiting.empty() || m_consumeWaiting; }
 
     // The purchase at the index equal to the pending count (the first while it is 0); null when none.
     PurchaseInfo* getPurchaseResult() const;
@@ -81,7 +72,4 @@ private:
     std::vector<std::unique_ptr<PurchaseInfo>> m_purchases;
     std::unique_ptr<PurchaseInfo> m_consumed;
     int m_pendingCount = 0;
-    bool m_queryWaiting = false;
-    std::string m_purchaseWaiting;
-    bool m_consumeWaiting = false;
 };

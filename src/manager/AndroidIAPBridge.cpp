@@ -47,7 +47,7 @@ bool AndroidIAPBridge::callJava(const char* method, const char* signature,
 
 void AndroidIAPBridge::initIAB(const std::string& key) {
     registerNatives();
-    callJava("initIAB", SIGNATURE_TEXT, {platform::JavaValue::text(key)});
+    startStore(key);
 }
 
 void AndroidIAPBridge::queryInventory() {
@@ -59,9 +59,7 @@ void AndroidIAPBridge::queryInventory() {
 }
 
 void AndroidIAPBridge::queryInventory(const std::vector<std::string>& productIds) {
-    m_iap.expectQuery();
-    if (!callJava("queryInventory", SIGNATURE_TEXT_ARRAY, {platform::JavaValue::textArray(productIds)}))
-        m_iap.onQueryInventory(AndroidIAP::RESULT_UNAVAILABLE, "");
+    askInventory(productIds);
 }
 
 void AndroidIAPBridge::purchaseProduct(const std::string& productId) {
@@ -69,9 +67,7 @@ void AndroidIAPBridge::purchaseProduct(const std::string& productId) {
         onRequestFinish(AndroidIAP::RESULT_EMPTY_PRODUCT);
         return;
     }
-    m_iap.expectPurchase(productId);
-    if (!callJava("requestPurchasing", SIGNATURE_TEXT, {platform::JavaValue::text(productId)}))
-        m_iap.onPurchaseProduct(AndroidIAP::RESULT_UNAVAILABLE, "");
+    askPurchase(productId);
 }
 
 void AndroidIAPBridge::consumeProduct(const PurchaseInfo* purchase) {
@@ -79,11 +75,28 @@ void AndroidIAPBridge::consumeProduct(const PurchaseInfo* purchase) {
         onRequestFinish(AndroidIAP::RESULT_EMPTY_PRODUCT);
         return;
     }
-    m_iap.expectConsume();
+    askConsume(*purchase);
+}
+
+void AndroidIAPBridge::startStore(const std::string& key) {
+    callJava("initIAB", SIGNATURE_TEXT, {platform::JavaValue::text(key)});
+}
+
+void AndroidIAPBridge::askInventory(const std::vector<std::string>& productIds) {
+    if (!callJava("queryInventory", SIGNATURE_TEXT_ARRAY, {platform::JavaValue::textArray(productIds)}))
+        m_iap.onQueryInventory(AndroidIAP::RESULT_UNAVAILABLE, "");
+}
+
+void AndroidIAPBridge::askPurchase(const std::string& productId) {
+    if (!callJava("requestPurchasing", SIGNATURE_TEXT, {platform::JavaValue::text(productId)}))
+        m_iap.onPurchaseProduct(AndroidIAP::RESULT_UNAVAILABLE, "");
+}
+
+void AndroidIAPBridge::askConsume(const PurchaseInfo& purchase) {
     if (!callJava(
             "consumePurchasing", SIGNATURE_CONSUME,
-            {platform::JavaValue::text(purchase->itemType), platform::JavaValue::text(consumeJson(*purchase)),
-             platform::JavaValue::text(purchase->signature)}))
+            {platform::JavaValue::text(purchase.itemType), platform::JavaValue::text(consumeJson(purchase)),
+             platform::JavaValue::text(purchase.signature)}))
         m_iap.onConsumeProduct(AndroidIAP::RESULT_UNAVAILABLE, "");
 }
 

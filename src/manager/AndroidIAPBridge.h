@@ -45,6 +45,14 @@ public:
     // The native callbacks, on the Java side's current bridge.
     static void registerNatives();
 
+protected:
+    // How each step reaches the store: the Java side here; the desktop variant answers itself. Each
+    // step's answer comes later, through the native callbacks.
+    virtual void startStore(const std::string& key);
+    virtual void askInventory(const std::vector<std::string>& productIds);
+    virtual void askPurchase(const std::string& productId);
+    virtual void askConsume(const PurchaseInfo& purchase);
+
 private:
     // False (and the step announced as unavailable) when the Java side lacks the method.
     bool callJava(const char* method, const char* signature, const std::vector<platform::JavaValue>& args);

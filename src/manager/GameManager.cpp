@@ -16,6 +16,7 @@
 #include "data/UserData.h"
 #include "engine/base/Clock.h"
 #include "engine/event/EventDispatcher.h"
+#include "engine/label/TextMetrics.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/TransitionFade.h"
@@ -147,7 +148,7 @@ int GameManager::getSortType(int list) const {
 void GameManager::setMaintainText(ReceiveData* reply) {
     const _RECEIVE_DATA_PARAM* record = reply ? reply->getParam(0) : nullptr;
     if (!record) return;
-    const std::size_t length = strnlen(record->text[0], sizeof(m_maintainText) - 1);
+    const std::size_t length = engine::cutLength(record->text[0], sizeof(m_maintainText) - 1);
     std::memcpy(m_maintainText, record->text[0], length);
     m_maintainText[length] = '\0';
 }

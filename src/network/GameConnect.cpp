@@ -1,7 +1,10 @@
 #include "network/GameConnect.h"
 
+#include <algorithm>
+#include <cassert>
 #include <cstdio>
 #include <cstdlib>
+#include <iterator>
 #include <utility>
 
 #include "engine/event/Event.h"
@@ -28,6 +31,23 @@ std::string& serverBase() {
 ReceiveData** replySlot(const engine::EventCustom* event) {
     return event ? static_cast<ReceiveData**>(event->getUserData()) : nullptr;
 }
+
+#ifndef NDEBUG
+// The card's reads of the visited player's shop. Every other request made during a visit is the
+// player's own and must not be written to, or read for, the visited player.
+constexpr int VISITED_ID_READS[] = {API_GET_SLOT_ADD, API_GET_ICE_DATA, API_GET_ICE_FLAVOR_DATA,
+                                    API_GET_ICE_TOPPING_DATA};
+
+bool carriesVisitedId(const char* body) {
+    const GameManager* manager = GameManager::getInstance();
+    if (!manager->isBackupRID() || manager->getRID() == manager->getBackupRID()) return false;
+    int userId = 0;
+    int phpId = 0;
+    if (std::sscanf(body, "user_id=%d&php_id=%d", &userId, &phpId) != 2) return false;
+    return ~userId == manager->getRID() && std::find(std::begin(VISITED_ID_READS), std::end(VISITED_ID_READS),
+                                                     ~phpId) == std::end(VISITED_ID_READS);
+}
+#endif
 
 }  // namespace
 
@@ -67,6 +87,7 @@ void GameConnect::initServerConnect() {
 void GameConnect::send(const std::string& url, const char* body) {
     // Nothing is sent without a body, so nothing may wait for it.
     if (!body) return;
+    assert(!carriesVisitedId(body) && "during a friend visit only the card's reads carry the visited id");
     if (!m_connect) initServerConnect();
     m_connect->send(url, body);
     ++m_pendingCount;
@@ -93,7 +114,9 @@ void GameConnect::onReceive(std::string& reply) {
     if (reply.empty()) return;
 
     auto* data = new ReceiveData();
-    if (!data->parseData(reply.data(), reply.size())) {
+    // A reply without an API id ("{}", "[]") is one that no step waits for: it fails like one that
+    // does not decode, or the road would stop without a word.
+    if (!data->parseData(reply.data(), reply.size()) || data->getPhpId() == 0) {
         GameManager* manager = GameManager::getInstance();
         if (manager->isMaintain()) {
             manager->showMaintain();

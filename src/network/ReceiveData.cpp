@@ -8,10 +8,12 @@
 
 #include "data/DataManager.h"
 #include "engine/base/Base64.h"
+#include "engine/label/TextMetrics.h"
 #include "manager/GameManager.h"
 #include "network/ReceiveKeyLists.h"
 #include "network/RecordPool.h"
 #include "network/ServerAPIRequest.h"
+#include "platform/BuildSettings.h"
 // RapidJSON 1.1 adds an offset to its still-null stack pointer on the first push of every parse;
 // the result is only compared, never used, but clang's pointer-overflow check reports it.
 #if defined(__clang__)
@@ -166,9 +168,18 @@ bool decodeValue(const rapidjson::Value* member, unsigned char** bytes, int* len
     return *length >= 0 && *bytes;
 }
 
-// Returns the number of bytes copied.
+// The records "param" makes: one per object.
+long long recordCount(const rapidjson::Value& param) {
+    if (param.IsObject()) return 1;
+    if (!param.IsArray()) return 0;
+    return std::count_if(param.Begin(), param.End(), [](const rapidjson::Value& v) { return v.IsObject(); });
+}
+
+// Returns the number of bytes copied; a long text is cut between characters.
 int copyText(char* slot, const unsigned char* bytes, int length) {
-    const int count = length < RECEIVE_TEXT_SIZE - 1 ? length : RECEIVE_TEXT_SIZE - 1;
+    const int count = static_cast<int>(engine::cutLength(
+        std::string_view(reinterpret_cast<const char*>(bytes), static_cast<std::size_t>(length)),
+        RECEIVE_TEXT_SIZE - 1));
     std::memcpy(slot, bytes, static_cast<std::size_t>(count));
     slot[count] = '\0';
     return count;
@@ -220,6 +231,9 @@ bool ReceiveData::parseData(const char* text, std::size_t length) {
         return false;
     }
     if (param == document.MemberEnd()) return true;
+    // Each record costs hundreds of times its bytes in the reply: a reply of more than any request asks
+    // for fails before one is made.
+    if (recordCount(param->value) > platform::settings::kReplyRecordLimit) return false;
     const long long sum = parseParams(param->value, listNo);
     // Replies of an unknown list hold only zero records; loading them would wipe the owning table.
     if (sum != 0 && ReceiveKeyLists::get(listNo)) routeToTables();
@@ -266,8 +280,12 @@ long long ReceiveData::parseParam(const rapidjson::Value& object, int listNo, Re
             record.intsUsed = static_cast<unsigned char>(intCursor);
         }
         // The reply's sum is only tested against zero and no byte counts negative, so once it is
-        // positive the remaining bytes cannot change the outcome.
-        if (sum == 0) sum = ServerAPIRequest::sumParam(bytes, static_cast<unsigned>(length));
+        // positive the remaining bytes cannot change the outcome. A value counts as the text it is,
+        // up to its first NUL.
+        if (sum == 0) {
+            const auto* nul = static_cast<const unsigned char*>(std::memchr(bytes, 0, std::size_t(length)));
+            sum = ServerAPIRequest::sumParam(bytes, static_cast<unsigned>(nul ? nul - bytes : length));
+        }
         std::free(bytes);
     }
     return sum;

@@ -30,8 +30,9 @@ public:
     ReceiveData(const ReceiveData&) = delete;
     ReceiveData& operator=(const ReceiveData&) = delete;
 
-    // Decodes one reply and routes its records to their table. False for text that is not JSON and
-    // for a maintenance reply; true otherwise.
+    // Decodes one reply and routes its records to their table. False for text that is not JSON, for a
+    // maintenance reply and for more records than the build allows (nothing is decoded then); true
+    // otherwise.
     bool parseData(const char* text);
     bool parseData(const char* text, std::size_t length);
 

@@ -213,7 +213,25 @@ void InitDataScene::initUserData(int step) {
 void InitDataScene::onReply(engine::EventCustom* event) {
     const std::unique_ptr<ReceiveData> reply = takeReply(event);
     if (!reply) return;
-    if (GameConnect::getInstance()->isConnectFinished()) sendNextStep();
+    if (endsTheLoad(*reply)) {
+        stopLoading();
+    } else if (GameConnect::getInstance()->isConnectFinished()) {
+        sendNextStep();
+    }
+}
+
+bool InitDataScene::endsTheLoad(const ReceiveData& reply) {
+    // Going on would start play with a table missing, and the next scene would replace the popup.
+    const GameManager* manager = GameManager::getInstance();
+    return reply.getPhpId() == 0 || manager->isMaintain() || manager->needUpdateApp();
+}
+
+void InitDataScene::stopLoading() {
+    // The replies still on their way are no longer counted; their popup stays until its tap.
+    getEventDispatcher()->removeCustomEventListeners(EVENT_PHP_COMPLETED);
+    GameManager* manager = GameManager::getInstance();
+    // The transport shows the popup of a failed or maintenance reply itself, not that of an update.
+    if (manager->needUpdateApp() && !manager->isMaintain()) manager->showAppUpdate();
 }
 
 void InitDataScene::sendNextStep() {

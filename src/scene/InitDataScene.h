@@ -12,6 +12,8 @@ class EventListenerCustom;
 class Scene;
 }  // namespace engine
 
+class ReceiveData;
+
 class InitDataScene : public engine::Layer {
 public:
     static engine::Scene* createScene();
@@ -49,6 +51,9 @@ private:
 
     void onReply(engine::EventCustom* event);
     void sendNextStep();
+    // A reply without an API id, or one that flags maintenance or an app update, ends the load.
+    static bool endsTheLoad(const ReceiveData& reply);
+    void stopLoading();
     static bool isSkippedStep(int step);
     static void sendRequest(int apiId, const char* update, const char* where);
 

@@ -12,6 +12,7 @@
 #include "engine/event/EventDispatcher.h"
 #include "engine/event/EventListenerCustom.h"
 #include "engine/event/EventListenerTouch.h"
+#include "engine/label/TextMetrics.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/LayerMultiplex.h"
 #include "engine/scene/Scene.h"
@@ -41,7 +42,6 @@ constexpr int AVATAR_COUNT = 5;
 constexpr int EDIT_WIDTH = 240;
 constexpr int EDIT_HEIGHT = 34;
 constexpr int NAME_MAX_CHARS = 8;
-constexpr std::size_t CHECK_TEXT_MAX = 2047;
 constexpr int ITEM_KINDS[] = {2, 3, 4, 7, 8, 9};
 constexpr int TUTORIAL_VERSION = 2;
 constexpr const char* PLISTS[] = {"00_common.plist", "01_register.plist", "01_register_2.plist"};
@@ -89,6 +89,7 @@ RegisterScene* RegisterScene::create() {
 
 bool RegisterScene::init() {
     if (!engine::Layer::init()) return false;
+    engine::studio::ReaderRegistry::registerType(READER_NAME, &RegisterLayerNodeReader::getInstance);
     m_pages = engine::LayerMultiplex::create();
     if (!m_pages) return false;
     addChild(m_pages);
@@ -123,7 +124,7 @@ void RegisterScene::bindPage(int page, engine::Node* layout) {
         auto* button = dynamic_cast<Widget*>(WidgetUtil::seekNodeByName(layout, name));
         if (!button) return static_cast<Widget*>(nullptr);
         button->addTouchEventListener([this, handler, se](engine::Ref* sender, Widget::TouchEventType type) {
-            if (!WidgetUtil::onTouchParticleEffect(sender, type, WidgetUtil::TOUCH_PARTICLE_FILE, true))
+            if (!WidgetUtil::onTouchParticleEffect(sender, type, WidgetUtil::TOUCH_PARTICLE_FILE, false))
                 return;
             SoundManager::PlaySE(se, false);
             (this->*handler)(sender);
@@ -264,7 +265,10 @@ void RegisterScene::sendCheckName(char* name) {
 void RegisterScene::OKWordProcess() {
     if (m_page != 1) return;
     auto accept = [this](engine::ui::EditBox* box, char(&name)[NAME_SIZE], const char* textName) {
-        std::snprintf(name, sizeof(name), "%s", box ? box->getText().c_str() : "");
+        const std::string text = box ? box->getText() : std::string();
+        const std::size_t length = engine::cutLength(text, sizeof(name) - 1);
+        std::memcpy(name, text.data(), length);
+        name[length] = '\0';
         if (auto* text = dynamic_cast<engine::ui::Text*>(WidgetUtil::seekNodeByName(pageNode(2), textName)))
             text->setString(name);
     };
@@ -310,9 +314,12 @@ void RegisterScene::buttonOkEvent(engine::Ref* sender) {
         nextStatus();
     } else if (m_page == 1) {
         m_nameStep = 0;
+        // What is checked is what will be shown and saved: the input cut to a name's bytes, between
+        // characters.
         for (engine::ui::EditBox* box : {m_ownerEdit, m_shopEdit}) {
             std::string text = box ? box->getText() : std::string();
-            if (text.size() > CHECK_TEXT_MAX) text.resize(CHECK_TEXT_MAX);
+            text.resize(engine::cutLength(text, NAME_SIZE - 1));
+            if (box && box->getText() != text) box->setText(text);
             sendCheckName(text.data());
         }
     } else if (m_page == 2 && m_progress == 0) {
@@ -360,9 +367,6 @@ void RegisterScene::buttonGoEvent(engine::Ref*) {
 }
 
 void RegisterScene::update(float) {
-    // The press effect enables its button when its shrink-back ends, which can come after a refused
-    // name has emptied the inputs.
-    if (m_page == 1 && !namesReady()) setOkEnabled(1, false);
     switch (m_progress) {
         case 1:
             if ((m_indicator = ActivityIndicator::createIndicator())) {

@@ -4,7 +4,9 @@
 #pragma once
 
 #include "engine/scene/Layer.h"
+#include "engine/scene/Node.h"
 #include "engine/ui/EditBox.h"
+#include "ui/CSNodeReaderBase.h"
 
 namespace engine {
 class EventCustom;
@@ -19,6 +21,11 @@ class Widget;
 }  // namespace engine
 
 class ActivityIndicator;
+
+// The root of the registration's studio pages, made by its registered reader.
+class RegisterLayerNode : public engine::Node {};
+
+class RegisterLayerNodeReader : public CSNodeReaderBase<RegisterLayerNodeReader, RegisterLayerNode> {};
 
 class RegisterScene : public engine::Layer, public engine::ui::EditBoxDelegate {
 public:
@@ -58,6 +65,7 @@ public:
     engine::ui::EditBox* getOwnerEditBox() const { return m_ownerEdit; }
     engine::ui::EditBox* getShopEditBox() const { return m_shopEdit; }
 
+    static constexpr const char* READER_NAME = "RegisterLayerNodeReader";
     static constexpr int PAGE_COUNT = 4;
     static constexpr int DONE_ALL = 127;
     static constexpr std::size_t NAME_SIZE = 32;

@@ -2,7 +2,6 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <ctime>
 #include <memory>
 #include <new>
 #include <string>
@@ -13,6 +12,7 @@
 #include "engine/assets/AssetsManager.h"
 #include "engine/assets/EventAssetsManager.h"
 #include "engine/assets/EventListenerAssetsManager.h"
+#include "engine/base/Clock.h"
 #include "engine/base/Color.h"
 #include "engine/event/EventDispatcher.h"
 #include "engine/event/EventListenerCustom.h"
@@ -135,7 +135,7 @@ bool TitleScene::init() {
         if (all) {
             for (engine::Node* image : images)
                 image->setVisible(false);
-            srand48(static_cast<long>(std::time(nullptr)));
+            srand48(static_cast<long>(engine::Clock::seconds()));
             images[lrand48() % TITLE_IMAGES]->setVisible(true);
         }
     }
@@ -204,7 +204,7 @@ void TitleScene::addDataRepairButton(engine::Node* layout) {
     button->addTouchEventListener([this](engine::Ref* sender, engine::ui::Widget::TouchEventType type) {
         // A repair during a login would start a second login and delete files under the running check.
         if (m_busy) return;
-        if (!WidgetUtil::onTouchParticleEffect(sender, type, WidgetUtil::TOUCH_PARTICLE_FILE, true)) return;
+        if (!WidgetUtil::onTouchParticleEffect(sender, type, WidgetUtil::TOUCH_PARTICLE_FILE, false)) return;
         SoundManager::PlaySE(SE_OK, false);
         if (CheckDataRepairDialog* dialog = CheckDataRepairDialog::create()) addChild(dialog);
     });
@@ -415,7 +415,7 @@ bool CheckDataRepairDialog::init() {
 }
 
 void CheckDataRepairDialog::buttonOkEvent(engine::Ref* sender, engine::ui::Widget::TouchEventType type) {
-    if (!WidgetUtil::onTouchParticleEffect(sender, type, WidgetUtil::TOUCH_PARTICLE_FILE, true)) return;
+    if (!WidgetUtil::onTouchParticleEffect(sender, type, WidgetUtil::TOUCH_PARTICLE_FILE, false)) return;
     if (m_okButton) m_okButton->setEnabled(false);
     if (m_cancelButton) m_cancelButton->setEnabled(false);
     SoundManager::PlaySE(SE_OK, false);

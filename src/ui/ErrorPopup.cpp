@@ -6,20 +6,14 @@
 #include "engine/event/EventListenerTouch.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/LayerColor.h"
-#include "engine/sprite/SpriteFrameCache.h"
 #include "engine/studio/LayoutLoader.h"
 #include "engine/ui/ImageView.h"
 #include "engine/ui/Layout.h"
 #include "engine/ui/Text.h"
 #include "ui/LocalizationUtil.h"
+#include "ui/ModalDialog.h"
 #include "ui/ScreenLayer.h"
 #include "ui/WidgetUtil.h"
-
-namespace {
-
-constexpr std::uint8_t DIM_OPACITY = 40;
-
-}  // namespace
 
 ErrorPopup* ErrorPopup::create() {
     auto* popup = new (std::nothrow) ErrorPopup();
@@ -36,9 +30,7 @@ bool ErrorPopup::init() {
     engine::Director* director = engine::Director::getInstance();
     const engine::Size visible = director->getVisibleSize();
 
-    engine::LayerColor* dim = ScreenLayer::create(DIM_OPACITY, ScreenLayer::fromScreenCentre());
-    if (!dim) return false;
-    addChild(dim);
+    if (!ModalDialog::addDim(this)) return false;
 
     m_callback = nullptr;
     // A missing layout or node leaves that part out; the popup still blocks and acts on taps.
@@ -68,10 +60,7 @@ bool ErrorPopup::init() {
 }
 
 void ErrorPopup::setTitleImage(const std::string& imageName, const std::string& plistName) {
-    if (!m_titleImage) return;
-    engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile(plistName);
-    m_titleImage->loadTexture(imageName, engine::ui::Widget::TextureResType::PLIST);
-    m_titleImage->setContentSize(m_titleImage->getVirtualRendererSize());
+    ModalDialog::loadTitleImage(m_titleImage, imageName, plistName);
 }
 
 void ErrorPopup::setMessage(const std::string& text) {

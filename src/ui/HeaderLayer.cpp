@@ -1,6 +1,5 @@
 #include "ui/HeaderLayer.h"
 
-#include <cstdio>
 #include <new>
 
 #include "data/LevelUPEXPMasterData.h"
@@ -15,18 +14,6 @@ namespace {
 
 constexpr double FULL_BAR_PERCENT = 100.0;
 constexpr const char* CALLBACK_ADD_TICKET = "onTouchAddTicket";
-
-template <class T>
-T* bind(engine::Node* root, const char* name) {
-    return dynamic_cast<T*>(WidgetUtil::seekNodeByName(root, name));
-}
-
-void setLong(engine::ui::Text* text, long value) {
-    if (!text) return;
-    char buffer[24];
-    std::snprintf(buffer, sizeof buffer, "%ld", value);
-    text->setString(buffer);
-}
 
 }  // namespace
 
@@ -68,11 +55,11 @@ bool HeaderLayer::init() {
     engine::studio::ReaderRegistry::registerType(READER_NAME, &HeaderNodeReader::getInstance);
     if (engine::Node* root = engine::studio::LayoutLoader::createNode(LAYOUT_FILE)) {
         m_layout = root;
-        m_expBar = bind<engine::ui::LoadingBar>(root, "LoadingBar_exp");
-        m_goldText = bind<engine::ui::Text>(root, "Text_gold");
-        m_ticketText = bind<engine::ui::Text>(root, "Text_ticket");
-        m_shopNameText = bind<engine::ui::Text>(root, "Text_shopname");
-        m_rankText = bind<engine::ui::Text>(root, "Text_rank");
+        m_expBar = WidgetUtil::seekWidget<engine::ui::LoadingBar>(root, "LoadingBar_exp");
+        m_goldText = WidgetUtil::seekWidget<engine::ui::Text>(root, "Text_gold");
+        m_ticketText = WidgetUtil::seekWidget<engine::ui::Text>(root, "Text_ticket");
+        m_shopNameText = WidgetUtil::seekWidget<engine::ui::Text>(root, "Text_shopname");
+        m_rankText = WidgetUtil::seekWidget<engine::ui::Text>(root, "Text_rank");
         addChild(root);
     }
     initUserData();
@@ -93,11 +80,12 @@ void HeaderLayer::setShowName(const char* name) {
 
 void HeaderLayer::setShowGold() {
     const _USER_STATUS_DATA_PARAM* status = UserData::getInstance()->getUserData();
-    setLong(m_goldText, long(status->GOLD) + long(UserSalesData::getInstance()->getSales()));
+    WidgetUtil::setTextNumber(m_goldText,
+                              long(status->GOLD) + long(UserSalesData::getInstance()->getSales()));
 }
 
 void HeaderLayer::setShowTicket() {
-    setLong(m_ticketText, long(UserData::getInstance()->getUserData()->COIN));
+    WidgetUtil::setTextNumber(m_ticketText, long(UserData::getInstance()->getUserData()->COIN));
 }
 
 void HeaderLayer::setShowRank() {

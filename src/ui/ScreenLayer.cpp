@@ -2,6 +2,7 @@
 
 #include "engine/scene/Director.h"
 #include "engine/scene/LayerColor.h"
+#include "engine/studio/LayoutLoader.h"
 
 namespace ScreenLayer {
 
@@ -19,6 +20,16 @@ engine::LayerColor* create(std::uint8_t opacity, const engine::Vec2& origin) {
 engine::Vec2 fromScreenCentre() {
     const engine::Size visible = engine::Director::getInstance()->getVisibleSize();
     return engine::Vec2(-visible.width / 2, -visible.height / 2);
+}
+
+engine::Node* addLayoutAtCentre(engine::Node* parent, const std::string& file) {
+    if (!parent) return nullptr;
+    engine::Node* root = engine::studio::LayoutLoader::createNode(file);
+    if (!root) return nullptr;
+    const engine::Size visible = engine::Director::getInstance()->getVisibleSize();
+    root->setPosition(engine::Vec2(visible.width / 2, visible.height / 2));
+    parent->addChild(root);
+    return root;
 }
 
 }  // namespace ScreenLayer

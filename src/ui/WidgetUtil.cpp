@@ -16,6 +16,7 @@
 #include "engine/sprite/SpriteFrameCache.h"
 #include "engine/system/Device.h"
 #include "engine/ui/Text.h"
+#include "ui/RadioMenu.h"
 
 using engine::Node;
 using engine::Vec2;
@@ -164,6 +165,13 @@ void WidgetUtil::setTextNumber(engine::ui::Text* text, int number) {
     text->setString(buffer);
 }
 
+void WidgetUtil::setTextNumber(engine::ui::Text* text, long number) {
+    if (!text) return;
+    char buffer[24];
+    std::snprintf(buffer, sizeof buffer, "%ld", number);
+    text->setString(buffer);
+}
+
 void WidgetUtil::setCascadeOpacityEnabled(Node* node, bool enabled) {
     if (!node) return;
     node->setCascadeOpacityEnabled(enabled);
@@ -237,4 +245,36 @@ void WidgetUtil::setButtonTouchOffEffect(Widget* button, engine::FiniteTimeActio
     button->setEnabled(false);
     engine::FiniteTimeAction* scale = engine::ScaleTo::create(SCALE_EFFECT_SECONDS, RELEASED_SCALE);
     button->runAction(completion ? engine::Sequence::create(scale, completion) : scale);
+}
+
+RadioMenu* WidgetUtil::createRadioMenu(int count, const std::string& plist, const std::string* frameNames,
+                                       const engine::MenuItem::ccMenuCallback* callbacks, float spacing) {
+    if (!frameNames || !callbacks) return nullptr;
+    engine::Vector<engine::MenuItem*> items;
+    for (int i = 0; i < count; ++i) {
+        engine::Sprite* normal = createSpriteFromSpriteFrame(frameNames[2 * i], plist);
+        engine::Sprite* selected = createSpriteFromSpriteFrame(frameNames[2 * i + 1], plist);
+        if (!normal || !selected) continue;
+        engine::MenuItemSprite* item = engine::MenuItemSprite::create(normal, selected, callbacks[i]);
+        if (!item) continue;
+        item->setName(RadioMenu::TAB_ITEM_NAME);
+        item->setTag(i);
+        items.pushBack(item);
+    }
+    RadioMenu* menu = RadioMenu::createWithArray(items);
+    if (!menu) return nullptr;
+    menu->setPosition(Vec2::ZERO);
+    menu->alignItemsHorizontallyWithPadding(spacing);
+    if (!items.empty()) {
+        menu->setSelectedItem_(items.at(0));
+        items.at(0)->selected();
+    }
+    return menu;
+}
+
+bool WidgetUtil::isInWorldBoundingBox(const Node* node, const Vec2& worldPoint) {
+    if (!node) return false;
+    engine::Rect box = node->getBoundingBox();
+    if (const Node* parent = node->getParent()) box.origin = parent->convertToWorldSpace(box.origin);
+    return box.containsPoint(worldPoint);
 }

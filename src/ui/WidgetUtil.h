@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/base/Rect.h"
+#include "engine/menu/MenuItem.h"
 #include "engine/ui/Widget.h"
 
 namespace engine {
@@ -18,6 +19,8 @@ class Button;
 class Text;
 }  // namespace ui
 }  // namespace engine
+
+class RadioMenu;
 
 class WidgetUtil {
 public:
@@ -39,6 +42,11 @@ public:
     static engine::Node* seekNodeByName(engine::Node* node, const std::string& name);
     static engine::Node* seekNodeByTag(engine::Node* node, int tag);
     static engine::Node* seekNodeByNameTag(engine::Node* node, const std::string& name, int tag);
+    // The node of that name when it is a T, else null.
+    template <class T>
+    static T* seekWidget(engine::Node* node, const std::string& name) {
+        return dynamic_cast<T*>(seekNodeByName(node, name));
+    }
     static engine::Sprite* seekFirstSprite(engine::Node* node);
     // Among widget descendants only; the widget itself is not tested.
     static engine::ui::Widget* getChildByNameRecursion(engine::ui::Widget* widget, const std::string& name);
@@ -53,6 +61,7 @@ public:
     static void setSwallowTouches(engine::Node* node);
     static void setButtonStatus(engine::ui::Widget* button, bool on);
     static void setTextNumber(engine::ui::Text* text, int number);
+    static void setTextNumber(engine::ui::Text* text, long number);
     static void setCascadeOpacityEnabled(engine::Node* node, bool enabled);
     // The frame from the cache, adding the sheet when it is not cached yet; null when still missing.
     static engine::Sprite* createSpriteFromSpriteFrame(const std::string& frameName,
@@ -64,6 +73,15 @@ public:
     static void setButtonClickEffect(engine::ui::Widget* button, engine::FiniteTimeAction* completion);
     static void setButtonTouchOnEffect(engine::ui::Widget* button, engine::FiniteTimeAction* completion);
     static void setButtonTouchOffEffect(engine::ui::Widget* button, engine::FiniteTimeAction* completion);
+
+    // The tab bar: tab i shows frames 2i (normal) and 2i + 1 (selected) of the sheet, runs callback i, is
+    // named "TabItem" and tagged i; a tab missing a frame is left out. The tabs sit side by side with
+    // `spacing` between them, the first one selected. Null without frame names or callbacks.
+    static RadioMenu* createRadioMenu(int count, const std::string& plist, const std::string* frameNames,
+                                      const engine::MenuItem::ccMenuCallback* callbacks, float spacing);
+    // The point lies in the node's bounding box with its origin taken to world space (edges included);
+    // false for a null node.
+    static bool isInWorldBoundingBox(const engine::Node* node, const engine::Vec2& worldPoint);
 
 private:
     static void addTouchParticle(engine::Node* parent, const engine::Vec2& worldPoint,

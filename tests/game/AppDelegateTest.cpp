@@ -100,7 +100,8 @@ TEST_F(AppDelegateTest, LaunchSetsUpInOrderAndRunsTheSplash) {
     ASSERT_TRUE(delegate->applicationDidFinishLaunching());
     platform::DesktopAttributionSdk* attribution = platform::services().desktopAttribution();
     EXPECT_EQ(attribution->appToken(), platform::settings::kAttributionAppToken);
-    EXPECT_EQ(attribution->environment(), "production");
+    EXPECT_EQ(attribution->environment(), platform::settings::kAttributionEnvironment)
+        << "the environment is a build setting (the test builds' is \"sandbox\")";
     EXPECT_TRUE(attribution->isStarted());
     attribution->fireAttribution({{"network", "Organic"}});
 

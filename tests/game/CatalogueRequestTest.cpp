@@ -2,6 +2,7 @@
 // the body each one sends, as the server decoded it, and the replies loaded into the tables.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <functional>
 
 #include "data/AvatarCategoryMasterData.h"
@@ -34,7 +35,10 @@
 #include "data/ToppingMasterData.h"
 #include "data/UserDecoGroupData.h"
 #include "data/UserShopRectData.h"
+#include "manager/GameManager.h"
+#include "network/GameConnect.h"
 #include "network/ServerAPI.h"
+#include "network/ServerAPIRequest.h"
 #include "tests/game/support/TableRoadFixture.h"
 
 namespace {
@@ -115,19 +119,28 @@ TEST_F(CatalogueRequestTest, EachRequestSendsItsValueAndItsReplyFillsTheTable) {
     EXPECT_EQ(UserDecoGroupData::getInstance()->size(), 0) << "the world's player owns no groups";
 }
 
-TEST_F(CatalogueRequestTest, DuringAVisitTheLayoutIsAskedForTheFriend) {
+TEST_F(CatalogueRequestTest, DuringAVisitOnlyTheCardsReadsCarryTheVisitedId) {
     GameManager::getInstance()->backupRID(WORLD_FRIEND);
-    ASSERT_TRUE(roundTrip([] {
-        ShopDecoRelationData::getInstance()->getShopDeco(1);
-        UserShopRectData::getInstance()->getShopRect(1);
+    const int cardReads[] = {API_GET_SLOT_ADD, API_GET_ICE_DATA, API_GET_ICE_FLAVOR_DATA,
+                             API_GET_ICE_TOPPING_DATA};
+    ASSERT_TRUE(roundTrip([&] {
+        for (const int api : cardReads) {
+            char* body = ServerAPIRequest::createParam(api);
+            GameConnect::getInstance()->send(GameConnect::getServerAPIUrl(), body);
+            std::free(body);
+        }
     }));
-    for (const int api : {API_GET_SHOP_DECO, API_GET_SHOP_RECT}) {
+    for (const int api : cardReads) {
         const auto request = server->last(api);
-        ASSERT_TRUE(request.has_value());
-        EXPECT_EQ(request->userId, WORLD_FRIEND) << "reads during a visit carry the visited player's id";
-        EXPECT_EQ(request->where, "1");
+        ASSERT_TRUE(request.has_value()) << api << " should reach the server during a visit";
+        EXPECT_EQ(request->userId, WORLD_FRIEND) << api << " reads the visited player's shop";
     }
-    EXPECT_EQ(ShopDecoRelationData::getInstance()->getDataFromCategoryID(1)->LAYOUT_ID, 1);
+
+    // The card sends its layout reads before the visited id becomes current. Sent with it, a request
+    // made for the player would reach the friend; the debug build stops such a send.
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_DEBUG_DEATH(ShopDecoRelationData::getInstance()->getShopDeco(1), "only the card's reads")
+        << "a layout read with the visited id should have stopped the debug build";
 }
 
 TEST_F(CatalogueRequestTest, AllCataloguesAtOnceFillEveryTable) {

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "desktop/Printable.h"
 #include "engine/system/FileUtils.h"
 #include "engine/system/UserDefault.h"
 #include "manager/LocalNotification.h"
@@ -185,7 +186,7 @@ TEST_F(DeviceHelperTest, CreatedUuidIsCutTo36AndEmptyWithoutTheJavaMethod) {
     java()->setUuid(std::nullopt);
     uuid = UUIDUtility::createUUID();
     ASSERT_NE(uuid, nullptr);
-    EXPECT_TRUE(UUIDUtility::checkUUID(uuid)) << "the Java side's own UUID: " << uuid;
+    EXPECT_TRUE(UUIDUtility::checkUUID(uuid)) << "the Java side's own UUID: " << desktop::printable(uuid);
     std::free(uuid);
 
     java()->removeMethod(platform::DesktopJavaBridge::kUuidClass, "getUUID", "()Ljava/lang/String;");

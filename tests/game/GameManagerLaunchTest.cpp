@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "desktop/Printable.h"
 #include "manager/UUIDUtility.h"
 #include "tests/game/support/GameStateFixture.h"
 
@@ -25,14 +26,14 @@ TEST_F(GameManagerLaunchTest, InitTakesTheDeviceIdentityAndTheRegisteredFlag) {
     manager()->init();
     const std::string first = manager()->getUUID();
     EXPECT_TRUE(UUIDUtility::checkUUID(first.c_str()))
-        << "a fresh device gets a UUID made and stored: " << first;
+        << "a fresh device gets a UUID made and stored: " << desktop::printable(first);
     EXPECT_FALSE(manager()->isRegistered());
     manager()->Regitered();
 
     GameManager::purge();
     restartStore();
     manager()->init();
-    EXPECT_EQ(std::string(manager()->getUUID()), first) << "the stored UUID is kept across a restart";
+    EXPECT_TRUE(manager()->getUUID() == first) << "the stored UUID is kept across a restart";
     EXPECT_TRUE(manager()->isRegistered()) << "the registered flag comes back from local key 1";
 }
 

@@ -40,6 +40,21 @@ protected:
         ServerFixture::TearDown();
     }
 
+    // A new scene over fresh tables and a cleared server, for the next case of a table.
+    void freshScene() {
+        sceneprobe::reset();
+        server->clearLog();
+        server->clearScripts();
+        resetGame();
+        InitDataScene::resetIceDataChecked();
+        manager()->setRID(WORLD_PLAYER);
+        GameConnect::setServerBase(loopback->baseUrl());
+        scene = InitDataScene::createScene();
+        layer->release();
+        layer = dynamic_cast<InitDataScene*>(scene->getChildren().at(1));
+        layer->retain();
+    }
+
     // The requests after the catalogues, as USER_STEPS writes them.
     std::vector<std::string> userSteps() const {
         std::vector<std::string> steps;
@@ -105,17 +120,7 @@ TEST_F(InitDataSceneTest, LoadsEverythingAndGoesOnByTheRegisteredFlag) {
         EXPECT_EQ(sceneprobe::created().size(), 1u) << "later replies must not finish a second time";
         EXPECT_FALSE(server->log().empty() || server->log().back().rejected);
 
-        // The next case starts afresh.
-        sceneprobe::reset();
-        server->clearLog();
-        resetGame();
-        InitDataScene::resetIceDataChecked();
-        manager()->setRID(WORLD_PLAYER);
-        GameConnect::setServerBase(loopback->baseUrl());
-        scene = InitDataScene::createScene();
-        layer->release();
-        layer = dynamic_cast<InitDataScene*>(scene->getChildren().at(1));
-        layer->retain();
+        freshScene();  // the next case starts afresh
     }
 }
 
@@ -154,6 +159,49 @@ TEST_F(InitDataSceneTest, ATransferThatFailsForGoodShowsTheConnectionError) {
     tickFrames(2);
     EXPECT_EQ(sceneprobe::created(), std::vector<std::string>{"TitleScene"})
         << "its tap returns to the title";
+}
+
+TEST_F(InitDataSceneTest, AFailedReplyEndsTheLoadBehindItsPopup) {
+    struct Case {
+        const char* name;
+        int api;
+        std::string body;  // empty: the error id below
+        int errorId;
+        const char* popup;
+        int firstUnsent;  // a request the chain would have sent next
+    };
+    const Case cases[] = {
+        {"a catalogue that is not JSON", 1030, "<html>502</html>", 0, startuproad::CONNECT_ERROR_TITLE, 3290},
+        {"maintenance at a player step", 3040, "", 1000, startuproad::MAINTENANCE_TITLE, 3080},
+        {"an app update at a player step", 3290, "", 2000, startuproad::APP_UPDATE_TITLE, 3050},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        freshScene();
+        devserver::Script script;
+        if (c.body.empty())
+            script.errorId = c.errorId;
+        else
+            script.body = c.body;
+        server->script(c.api, script);
+
+        runScene(scene);
+        ASSERT_TRUE(runUntil([this] { return popup() != nullptr; }))
+            << "the failed reply should show its popup";
+        settle();
+        EXPECT_EQ(startuproad::popupTitle(layer), c.popup);
+        EXPECT_TRUE(sceneprobe::created().empty())
+            << "the load went on and its next scene replaced the popup, with a table missing";
+        EXPECT_EQ(server->count(c.firstUnsent), 0) << "no request may follow the failed one";
+        int popups = 0;
+        for (engine::Node* child : layer->getChildren())
+            popups += dynamic_cast<ErrorPopup*>(child) != nullptr;
+        EXPECT_EQ(popups, 1) << "one popup, which stays until its tap";
+        if (c.errorId == 2000) continue;  // its tap opens the store page and ends the app
+        tap(popup());
+        tickFrames(2);
+        EXPECT_EQ(sceneprobe::created(), std::vector<std::string>{"TitleScene"}) << "its tap gives the title";
+    }
 }
 
 }  // namespace

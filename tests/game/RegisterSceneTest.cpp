@@ -10,6 +10,7 @@
 
 #include "data/UserData.h"
 #include "engine/scene/Scene.h"
+#include "engine/studio/LayoutLoader.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Widget.h"
 #include "manager/LocalSaveData.h"
@@ -117,6 +118,18 @@ TEST_F(RegisterSceneTest, TheWholeRoadEndsInTheMainScene) {
     EXPECT_EQ(sceneprobe::created(), std::vector<std::string>{"MainScene"});
 }
 
+TEST_F(RegisterSceneTest, EveryPageIsBuiltByTheRegisteredReader) {
+    EXPECT_EQ(engine::studio::ReaderRegistry::readerFor(RegisterScene::READER_NAME),
+              RegisterLayerNodeReader::getInstance())
+        << "the scene should register its reader before it loads the pages";
+    for (int page = 0; page < RegisterScene::PAGE_COUNT; ++page) {
+        layer->changeStatus(page);
+        EXPECT_NE(dynamic_cast<RegisterLayerNode*>(find("Layer")), nullptr)
+            << "page " << page << "'s root should be made by the reader:\n"
+            << dumpScene();
+    }
+}
+
 TEST_F(RegisterSceneTest, ARefusedOrFailedCheckEmptiesBothInputsAndTheNextOkChecksBothAgain) {
     struct Case {
         const char* name;
@@ -152,6 +165,27 @@ TEST_F(RegisterSceneTest, ARefusedOrFailedCheckEmptiesBothInputsAndTheNextOkChec
         << "a clean retry checks both from the start";
     EXPECT_STREQ(layer->getOwnerName(), "Hanako");
     EXPECT_STREQ(layer->getShopName(), "Sweets");
+}
+
+TEST_F(RegisterSceneTest, ANameOverItsBytesIsCutToWholeCharactersBeforeItsCheck) {
+    const std::string wide = "\xF0\xA0\xAE\xB7";  // one character of four bytes
+    std::string eight;
+    for (int i = 0; i < 8; ++i)
+        eight += wide;
+    const std::string seven = eight.substr(0, 7 * wide.size());
+    reachConfirmation(eight, "Sweets");
+    EXPECT_EQ(layer->getOwnerEditBox()->getText(), seven) << "the box should show the name that was checked";
+    EXPECT_EQ(dynamic_cast<engine::ui::Text*>(find("Text_ownername"))->getString(), seven);
+    tap(find("Button_ok"));
+    ASSERT_TRUE(runUntil([this] { return server->count(2020) == 1; }));
+    const std::vector<std::string> sent = requests();
+    ASSERT_GE(sent.size(), 3u);
+    EXPECT_EQ(sent[0], "3360:" + seven)
+        << "eight characters are 32 bytes; the check takes the seven that fit";
+    std::string encoded;  // the save URL-encodes the names
+    for (int i = 0; i < 7; ++i)
+        encoded += "%F0%A0%AE%B7";
+    EXPECT_EQ(sent[2], "2020:" + encoded + ",Sweets,1") << "the saved name must be the one checked";
 }
 
 TEST_F(RegisterSceneTest, NamesOfSpacesKeepOkDisabled) {

@@ -107,6 +107,10 @@ TEST_F(ReplyDecodingTest, TextsAreCutToTheSlotAndKeepTheirBytes) {
 
     auto japanese = decode(reply(3030, 26, "{\"NAME\":\"" + b64("\xE3\x81\x82") + "\"}"));
     EXPECT_STREQ(japanese->getParam(0)->text[0], "\xE3\x81\x82") << "UTF-8 bytes pass through unchanged";
+    const std::string split = std::string(RECEIVE_TEXT_SIZE - 2, 'x') + "\xE3\x81\x82";
+    auto cut = decode(reply(3030, 26, "{\"NAME\":\"" + b64(split) + "\"}"));
+    EXPECT_EQ(std::string(cut->getParam(0)->text[0]), split.substr(0, RECEIVE_TEXT_SIZE - 2))
+        << "a character that does not fit whole is left out, not cut in half";
 }
 
 TEST_F(ReplyDecodingTest, HeaderNumbersCountOnlyAs32BitIntegers) {
@@ -202,6 +206,14 @@ TEST_F(ReplyDecodingTest, NameCheckIsRoutedOnlyWhenValuesWereDecoded) {
         {"check 0 clears it", reply(3360, 45, "[{\"CHECK\":\"" + b64("0") + "\"}]"), true, false},
         {"empty values are not loaded", reply(3360, 45, "[{\"CHECK\":\"\"}]"), true, true},
         {"no records are not loaded", reply(3360, 45, "[]"), true, true},
+        {"a value's sum stops at its first NUL",
+         reply(3360, 45,
+               "[{\"CHECK\":\"" +
+                   b64(std::string("\0"
+                                   "7",
+                                   2)) +
+                   "\"}]"),
+         true, true},
         {"unknown list is never routed", reply(3360, 0, "[{\"CHECK\":\"" + b64("0") + "\"}]"), true, true},
         {"list past 88 is never routed", reply(3360, 89, "[{\"CHECK\":\"" + b64("0") + "\"}]"), true, true},
         {"another id changes no flag", reply(2030, 45, "[{\"CHECK\":\"" + b64("1") + "\"}]"), false, false},

@@ -99,6 +99,11 @@ TEST_F(SalesTest, CleanlinessLoadsAndScalesPopularityAndValues) {
     cleaning()->setUserCleaningPercent(50);
     EXPECT_EQ(cleaning()->getPopularity(40, -1), 40) << "without a record popularity passes through";
     EXPECT_EQ(cleaning()->getIceValue(40, -1), 40);
+    loadSettings({{SETTING_CLEANING_GOLD_RATE, 100},
+                  {SETTING_CLEANING_GOLD_THRESHOLD, 1000},
+                  {SETTING_CLEANING_GOLD_BASE, 150}});
+    EXPECT_EQ(cleaning()->getCleaningGold(), 0)
+        << "without a cleanliness record the price reads 0, not the price of a shop at 0 %";
 
     expectRequests(
         {{"cleanliness read", [&] { cleaning()->getUserCleaningData(); }, API_GET_USER_CLEANING, "", ""}});

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/assets/AssetsManager.h"
+#include "engine/base/Clock.h"
 #include "engine/sprite/Sprite.h"
 #include "engine/system/UserDefault.h"
 #include "manager/UUIDUtility.h"
@@ -17,6 +18,7 @@
 #include "scene/TitleScene.h"
 #include "tests/game/support/GameStateFixture.h"
 #include "tests/game/support/StartupRoad.h"
+#include "ui/WidgetUtil.h"
 
 namespace {
 
@@ -118,6 +120,40 @@ TEST_F(SplashTitleTest, SplashShowsTwoSecondsThenFadesToTheTitle) {
     EXPECT_TRUE(server->apis().empty()) << "the splash and the untouched title send nothing";
 }
 
+TEST_F(SplashTitleTest, TheTitlePictureIsDrawnFromTheGameClock) {
+    // A layout with all six pictures and their sheet, which the built-in title lacks.
+    std::string children;
+    for (int i = 1; i <= 6; ++i)
+        children += std::string(i > 1 ? "," : "") + "{\"type\": \"Node\", \"name\": \"Image_" +
+                    std::to_string(i) + "\"}";
+    const std::string folder = tempDir() + "/title/";
+    engine::FileUtils* files = engine::FileUtils::getInstance();
+    files->createDirectory(folder);
+    writeFile(folder + "title_page.csb",
+              "{\"format\": \"qor-layout\", \"version\": 1, \"root\": {\"type\": "
+              "\"Node\", \"name\": \"Layer\", \"children\": [" +
+                  children + "]}}");
+    writeFile(folder + "title_page_2.plist", "<plist version=\"1.0\"><dict/></plist>");
+    files->setSearchPaths({folder, files->getDefaultResourceRootPath()});
+
+    // Two instants whose seeds pick different pictures: the title must follow the game's clock.
+    const std::time_t instants[] = {1700000000, 1700000002};
+    for (const std::time_t at : instants) {
+        engine::Clock::setMicros(static_cast<engine::Micros>(at) * 1000000);
+        TitleScene* layer = TitleScene::create();
+        ASSERT_NE(layer, nullptr);
+        int shown = -1;
+        for (int i = 0; i < 6; ++i) {
+            engine::Node* image = WidgetUtil::seekNodeByName(layer, "Image_" + std::to_string(i + 1));
+            ASSERT_NE(image, nullptr);
+            if (image->isVisible()) shown = shown == -1 ? i : -2;  // -2: more than one
+        }
+        srand48(static_cast<long>(at));
+        EXPECT_EQ(shown, lrand48() % 6)
+            << "at " << at << ": the picture should come from a seed of the clock";
+    }
+}
+
 TEST_F(SplashTitleTest, FirstStartCreatesThePlayerThenChecksTheManifests) {
     useUuid(NEW_UUID);
     publishVersion(LOCAL_VERSION);
@@ -192,27 +228,50 @@ TEST_F(SplashTitleTest, ProbeErrorsStopAtTheirPopup) {
     }
 }
 
-TEST_F(SplashTitleTest, UndecodableLoginEndsTheRoadAndTheTapGivesAFreshTitle) {
-    useUuid(WORLD_UUID);
-    publishVersion(LOCAL_VERSION);
-    devserver::Script script;
-    script.body = "<html>proxy error</html>";
-    server->script(API_LOGIN, script);
-    TitleScene* first = startTitle();
-    ASSERT_NE(first, nullptr);
-    tapTitle();
-    ASSERT_TRUE(runUntil([&] { return !popupTitle().empty(); })) << dumpScene();
-    settle();
-    EXPECT_EQ(popupTitle(), CONNECT_ERROR_TITLE) << "the transport's connection-error popup stays up";
-    EXPECT_EQ(server->apis(), std::vector<int>{API_LOGIN}) << "no server time and no probe after it";
-    EXPECT_TRUE(sceneprobe::created().empty()) << "no manifest check";
+TEST_F(SplashTitleTest, ALoginReplyWithoutAnApiIdEndsTheRoadAndTheTapGivesAFreshTitle) {
+    struct Case {
+        const char* what;
+        const char* body;
+    };
+    // Each reaches the title as API id 0, which no step of the road waits for.
+    const Case cases[] = {
+        {"not JSON", "<html>proxy error</html>"},
+        {"an empty object", "{}"},
+        {"an array", "[]"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        server->clearLog();
+        sceneprobe::reset();
+        GameManager::purge();
+        GameManager::setSceneFactory(SCENE_TITLE, &TitleScene::createScene);
+        useUuid(WORLD_UUID);
+        publishVersion(LOCAL_VERSION);
+        devserver::Script script;
+        script.body = c.body;
+        server->script(API_LOGIN, script);
+        TitleScene* first = startTitle();
+        ASSERT_NE(first, nullptr);
+        tapTitle();
+        ASSERT_TRUE(runUntil([&] { return !popupTitle().empty(); }))
+            << "the player would be left on a title that no tap moves\n"
+            << dumpScene();
+        settle();
+        EXPECT_EQ(popupTitle(), CONNECT_ERROR_TITLE) << "the transport's connection-error popup stays up";
+        int popups = 0;
+        for (engine::Node* child : title()->getChildren())
+            popups += dynamic_cast<ErrorPopup*>(child) != nullptr;
+        EXPECT_EQ(popups, 1) << "one popup for one reply";
+        EXPECT_EQ(server->apis(), std::vector<int>{API_LOGIN}) << "no server time and no probe after it";
+        EXPECT_TRUE(sceneprobe::created().empty()) << "no manifest check";
 
-    tapTitle();
-    tickFrames(2);
-    TitleScene* fresh = title();
-    ASSERT_NE(fresh, nullptr) << dumpScene();
-    EXPECT_NE(fresh, first) << "the popup's tap should make a new title";
-    EXPECT_FALSE(fresh->isBusy()) << "and the new one should wait for a tap";
+        tapTitle();
+        tickFrames(2);
+        TitleScene* fresh = title();
+        ASSERT_NE(fresh, nullptr) << dumpScene();
+        EXPECT_NE(fresh, first) << "the popup's tap should make a new title";
+        EXPECT_FALSE(fresh->isBusy()) << "and the new one should wait for a tap";
+    }
 }
 
 TEST_F(SplashTitleTest, ManifestCheckChoosesTheNextScene) {

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "desktop/Printable.h"
 #include "devserver/GameServer.h"
 #include "engine/network/HttpClient.h"
 #include "engine/system/FileUtils.h"
@@ -74,6 +75,24 @@ TEST_F(StartupRoadTest, AReturningPlayerGoesFromTheLoadStraightToTheMainScene) {
     auto* main = dynamic_cast<MainScene*>(mainLayer());
     ASSERT_NE(main, nullptr);
     EXPECT_EQ(main->getTutorialStep(), RESUMED_STEP) << "the saved progress resumes";
+}
+
+TEST_F(StartupRoadTest, AStoreFileTornByACrashStillLogsTheSamePlayerIn) {
+    returningPlayer();
+    restartStore();
+    // Half the file, as a crash or a failing card may leave it: it no longer parses.
+    const std::string file =
+        engine::FileUtils::getInstance()->getWritablePath() + engine::UserDefault::kFileName;
+    const std::string whole = read(file);
+    ASSERT_NE(whole.find(WORLD_UUID), std::string::npos) << "the store should hold the device's login";
+    write(file, whole.substr(0, whole.size() / 2));
+
+    ASSERT_NO_FATAL_FAILURE(startAndTap());
+    ASSERT_TRUE(untilScene("MainScene")) << "a lost store would make a new player and register it\n"
+                                         << dumpScene();
+    untilLogged(returningRoad());
+    EXPECT_EQ(requests(), returningRoad()) << "the same device login, no new player" << lines(requests());
+    EXPECT_EQ(manager()->getRID(), WORLD_PLAYER);
 }
 
 TEST_F(StartupRoadTest, MaintenanceOrAnAppUpdateAtTheProbeEndsInItsPopup) {
@@ -177,8 +196,8 @@ TEST_F(StartupRoadTest, AFailedDownloadIsMarkedAndTheNextStartRestoresTheManifes
 // every success renews the resends the transfer allows.
 TEST_F(StartupRoadTest, TransfersThatFailFewerTimesThanTheResendsAllowRecover) {
     const int failures = 5;
-    const std::vector<std::string> failing = {"2000:" + std::string(WORLD_UUID),
-                                              "3550=" + std::string(WORLD_UUID), "3040"};
+    const std::vector<std::string> failing = {"2000:" + desktop::masked(WORLD_UUID),
+                                              "3550=" + desktop::masked(WORLD_UUID), "3040"};
     for (int api : {API_LOGIN, API_REQUEST_LOGIN_TIME, API_GET_USER_SHOP})
         server->failTransfers(api, failures);
     returningPlayer();
@@ -202,14 +221,14 @@ TEST_F(StartupRoadTest, ALostTransferOrAnUndecodableLoginEndsOnTheTitleWhoseNext
     const Case cases[] = {
         {"the server time lost after five resends",
          [](devserver::GameServer& s) { s.failTransfers(API_REQUEST_LOGIN_TIME, 6); },
-         Road{"2000:" + std::string(WORLD_UUID)} + Road(6, "3550=" + std::string(WORLD_UUID))},
+         Road{"2000:" + desktop::masked(WORLD_UUID)} + Road(6, "3550=" + desktop::masked(WORLD_UUID))},
         {"a login reply that does not decode",
          [](devserver::GameServer& s) {
              devserver::Script script;
              script.body = "<html>proxy error</html>";
              s.script(API_LOGIN, script);
          },
-         Road{"2000:" + std::string(WORLD_UUID)}},
+         Road{"2000:" + desktop::masked(WORLD_UUID)}},
     };
     returningPlayer();
     for (const Case& c : cases) {

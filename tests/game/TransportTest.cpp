@@ -24,8 +24,10 @@
 #include "network/ServerAPI.h"
 #include "network/ServerAPIRequest.h"
 #include "network/ServerConnect.h"
+#include "platform/BuildSettings.h"
 #include "tests/game/support/ErrorPopupProbe.h"
 #include "tests/game/support/LoopbackWorld.h"
+#include "tests/game/support/ReplyTestSupport.h"
 #include "tests/support/EngineFixture.h"
 #include "ui/ErrorPopup.h"
 
@@ -222,6 +224,32 @@ TEST_F(TransportTest, BodiesThatAreNotRepliesEndInTheirFailureHandling) {
         EXPECT_EQ(popupprobe::counts().maintain, 2)
             << "with the maintenance flag set a broken body shows the maintenance popup";
     }
+}
+
+TEST_F(TransportTest, ARepliesRecordsAreBoundedByTheBuildSetting) {
+    listen();
+    const auto records = [](int count) {
+        std::string param = "[";
+        for (int i = 0; i < count; ++i)
+            param += i ? ",{}" : "{}";
+        return replytest::reply(API_MASTER_SETTING_PARAM, 1, param + "]");
+    };
+    const int limit = platform::settings::kReplyRecordLimit;
+    GameConnect* connect = GameConnect::getInstance();
+    devserver::Script script;
+    script.body = records(limit);
+    server->script(API_MASTER_SETTING_PARAM, script);
+    connect->requestMasterSelect(API_MASTER_SETTING_PARAM);
+    ASSERT_TRUE(runUntil([&] { return seen.size() == 1; }));
+    EXPECT_EQ(seen[0].records, limit) << "a reply at the limit decodes as before";
+    EXPECT_EQ(popupsShown(), 0);
+
+    script.body = records(limit + 1);
+    server->script(API_MASTER_SETTING_PARAM, script);
+    connect->requestMasterSelect(API_MASTER_SETTING_PARAM);
+    ASSERT_TRUE(runUntil([&] { return seen.size() == 2; }));
+    EXPECT_EQ(seen[1].records, 0) << "one record over the limit fails the decode before any record is made";
+    EXPECT_EQ(popupsShown(), 1) << "and shows the connection error";
 }
 
 TEST_F(TransportTest, NameCheckReplyIsRoutedByItsApiId) {

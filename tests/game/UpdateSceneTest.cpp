@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -102,6 +105,33 @@ TEST_F(UpdateSceneTest, ANewVersionIsDownloadedUnpackedAndSearched) {
     ASSERT_NE(bar, nullptr);
     EXPECT_EQ(text->getString(), "100%") << "the last progress shows the whole download";
     EXPECT_FLOAT_EQ(bar->getPercent(), 100);
+}
+
+TEST_F(UpdateSceneTest, BackupsReplaceTheOldCopiesWholeInsteadOfRewritingThem) {
+    engine::FileUtils* files = engine::FileUtils::getInstance();
+    files->createDirectory(storage);
+    const std::string earlier = manifestText(1, "");
+    const std::string current = manifestText(2, assetpacks::packEntry("05", "05-v2.zip", "x"));
+    for (const char* name : {"project.manifest", "version.manifest"}) {
+        ASSERT_TRUE(files->writeStringToFile(earlier, storage + name + std::string(".bak")));
+        ASSERT_TRUE(files->writeStringToFile(current, storage + name));
+    }
+    // A reader of the old backup, as the title's restore after a crash would be.
+    std::ifstream reader(storage + "project.manifest.bak", std::ios::binary);
+    ASSERT_TRUE(reader.is_open());
+
+    engine::Scene* scene = UpdateScene::createScene();
+    ASSERT_NE(scene, nullptr);
+    dynamic_cast<UpdateScene*>(scene->getChildren().at(1))->backupManifestFile();
+
+    const std::string seen((std::istreambuf_iterator<char>(reader)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(seen, earlier) << "the old backup was rewritten in place: a crash midway would leave it torn";
+    for (const char* name : {"project.manifest", "version.manifest"}) {
+        EXPECT_EQ(read(storage + name + std::string(".bak")), current)
+            << name << ": the backup is the new copy";
+        EXPECT_FALSE(std::filesystem::exists(storage + name + std::string(".bak.tmp")))
+            << name << ": no temporary file may be left";
+    }
 }
 
 TEST_F(UpdateSceneTest, AFailingDownloadRetriesFourTimesThenMarksTheFailure) {

@@ -146,9 +146,12 @@ TEST_F(StandInsTest, UuidAndNotifications) {
     platform::JavaBridge* bridge = platform::services().java();
     const std::string uuid =
         bridge->callStaticStringMethod("org/tamberlo/cpp/TMUUID", "getUUID", "()Ljava/lang/String;", {});
-    EXPECT_TRUE(isVersion4Uuid(uuid)) << "a lower-case version-4 UUID was expected, got " << uuid;
-    EXPECT_NE(uuid, bridge->callStaticStringMethod("org/tamberlo/cpp/TMUUID", "getUUID",
-                                                   "()Ljava/lang/String;", {}));
+    // Only the form is printed: a device id never shows in a log.
+    EXPECT_TRUE(isVersion4Uuid(uuid))
+        << "a lower-case version-4 UUID was expected, got " << uuid.size() << " characters";
+    EXPECT_TRUE(uuid != bridge->callStaticStringMethod("org/tamberlo/cpp/TMUUID", "getUUID",
+                                                       "()Ljava/lang/String;", {}))
+        << "each call should make a new UUID";
     java->setUuid(std::string("not-a-uuid"));
     EXPECT_EQ(
         bridge->callStaticStringMethod("org/tamberlo/cpp/TMUUID", "getUUID", "()Ljava/lang/String;", {}),

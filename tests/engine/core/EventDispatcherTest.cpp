@@ -81,11 +81,16 @@ TEST_F(EventDispatcherTest, CustomEventsGoByPriorityThenRegistrationAndCarryThei
     void* seen = nullptr;
     dispatcher()->addCustomEventListener("EVENT_TEST", [&](EventCustom* e) { seen = e->getUserData(); });
     std::vector<std::string> observed;
-    dispatcher()->setCustomEventObserver([&](const std::string& name) { observed.push_back(name); });
+    void* observedData = nullptr;
+    dispatcher()->setCustomEventObserver([&](EventCustom& e) {
+        observed.push_back(e.getEventName());
+        observedData = e.getUserData();
+    });
     dispatcher()->dispatchCustomEvent("EVENT_TEST", &payload);
     EXPECT_EQ(callsText(), "m1 p1-first p1-second p2");
     EXPECT_EQ(seen, &payload) << "the user data should pass through untouched";
     EXPECT_EQ(observed, std::vector<std::string>{"EVENT_TEST"});
+    EXPECT_EQ(observedData, &payload) << "the observer sees the event itself, user data included";
     dispatcher()->dispatchCustomEvent("EVENT_NOBODY_LISTENS");
     EXPECT_EQ(dispatcher()->listenerCount("EVENT_TEST"), 5u);
 }

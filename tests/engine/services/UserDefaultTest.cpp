@@ -91,19 +91,30 @@ TEST_F(UserDefaultTest, AWriteTornBeforeTheRenameKeepsTheOldValues) {
     EXPECT_FALSE(std::filesystem::exists(file() + ".tmp"));
 }
 
-TEST_F(UserDefaultTest, ACorruptedFileReadsAsEmpty) {
+TEST_F(UserDefaultTest, ACorruptedFileIsReadFromItsLastGoodCopy) {
     const std::string contents[] = {"", "garbage \xff\xfe",
                                     "<userDefaultRoot><entry key=\"a\" type=\"int\">1",
                                     "<other><entry key=\"a\" type=\"weird\">1</entry></other>"};
+    const std::string copy = file() + UserDefault::kCopySuffix;
     for (const std::string& content : contents) {
-        ASSERT_TRUE(FileUtils::getInstance()->writeStringToFile(content, file()));
         UserDefault* store = restart();
-        EXPECT_EQ(store->getIntegerForKey("a", 7), 7)
-            << "a corrupted file should read as an empty store: " << content;
         store->setIntegerForKey("a", 3);
+        ASSERT_TRUE(store->flush());
+        ASSERT_TRUE(FileUtils::getInstance()->writeStringToFile(content, file()));
+        EXPECT_EQ(restart()->getIntegerForKey("a", 7), 3)
+            << "a file that does not parse should be read from the copy the last flush left: " << content;
+
+        ASSERT_TRUE(FileUtils::getInstance()->writeStringToFile(content, copy));
+        store = restart();
+        EXPECT_EQ(store->getIntegerForKey("a", 7), 7) << "with both broken the store is empty: " << content;
+        store->setIntegerForKey("a", 4);
         EXPECT_TRUE(store->flush());
-        EXPECT_EQ(restart()->getIntegerForKey("a"), 3) << "and a flush should replace it";
+        EXPECT_EQ(restart()->getIntegerForKey("a"), 4) << "and a flush replaces both";
+        EXPECT_EQ(FileUtils::getInstance()->getStringFromFile(copy),
+                  FileUtils::getInstance()->getStringFromFile(file()));
     }
+    std::filesystem::remove(file());
+    EXPECT_EQ(restart()->getIntegerForKey("a", 7), 7) << "a store that is not there is empty, copy or not";
 }
 
 }  // namespace

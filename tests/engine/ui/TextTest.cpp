@@ -92,6 +92,27 @@ TEST_F(TextTest, MetricsMeasureNarrowAndWideCodePointsAndWrap) {
     }
 }
 
+TEST_F(TextTest, CutsToAByteCountFallBetweenCharacters) {
+    struct Case {
+        const char* name;
+        std::string text;
+        std::size_t maxBytes, kept;
+    };
+    const std::string four = "\xF0\xA0\xAE\xB7", three = "\xE3\x81\x82";
+    const Case cases[] = {
+        {"short enough", "abc", 5, 3},
+        {"ascii", "abcdef", 4, 4},
+        {"inside a four-byte character", four + four, 7, 4},
+        {"just after a four-byte character", four + four, 4, 4},
+        {"inside a three-byte character", "ab" + three, 4, 2},
+        {"on the lead byte", "a" + three, 1, 1},
+        {"nothing left", four, 3, 0},
+        {"bytes that are not UTF-8 are cut where they stand", std::string(8, '\xAA'), 5, 5},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(engine::cutLength(c.text, c.maxBytes), c.kept) << c.name;
+}
+
 TEST_F(TextTest, LabelContentFollowsTextAndDimensions) {
     engine::Label* label = engine::Label::createWithSystemFont("abcdef", "", 10);
     ASSERT_NE(label, nullptr);

@@ -19,6 +19,7 @@
 #include "GameStateFixture.h"
 #include "StartupRoad.h"
 #include "app/AppDelegate.h"
+#include "desktop/Printable.h"
 #include "engine/assets/AssetsManager.h"
 #include "engine/network/HttpClient.h"
 #include "engine/network/HttpTransport.h"
@@ -52,10 +53,11 @@ constexpr double SPLASH_SECONDS = 2.6;  // two seconds and the fade to the title
 constexpr const char* DATA_PATH = "/Glaston/data/";
 
 // A request as the road tests write it: "api", then ":where" and "=update" when the request has them.
+// As the host prints it: the device id masked, so that no failure message shows it.
 inline std::string describe(const devserver::LogEntry& entry) {
     std::string text = std::to_string(entry.api);
-    if (!entry.where.empty()) text += ":" + entry.where;
-    if (!entry.update.empty()) text += "=" + entry.update;
+    if (!entry.where.empty()) text += ":" + desktop::printable(entry.where);
+    if (!entry.update.empty()) text += "=" + desktop::printable(entry.update);
     return text;
 }
 
@@ -73,9 +75,10 @@ inline Road operator+(Road road, const Road& more) {
 }
 
 inline Road login(const std::string& uuid, bool created) {
-    Road road = {"2000:" + uuid};
-    if (created) road.push_back("2010=" + uuid);
-    return road + Road{"3550=" + uuid, "1000"};
+    const std::string id = desktop::masked(uuid);
+    Road road = {"2000:" + id};
+    if (created) road.push_back("2010=" + id);
+    return road + Road{"3550=" + id, "1000"};
 }
 
 inline Road initialLoad() {

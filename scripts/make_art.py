@@ -1,0 +1,390 @@
+#!/usr/bin/env python3
+"""Draws the dev world's placeholder pictures into assets/game (Python standard library only).
+
+Every kind of thing has its own fill and a darker outline, so that a shot of the game reads: button
+plates, the shop's floor and wall tiles, chairs, the register and objects (decoration atlases), the
+shop background, ices in their cups and their thumbnails, customer figures front and back (the four
+facings mirror these two), and the mascot's default parts. The pictures are committed; run this again
+after changing it:
+
+    scripts/make_art.py            # writes into assets/game
+    scripts/make_art.py --check    # fails when a committed picture differs from what it would draw
+"""
+import math
+import os
+import struct
+import sys
+import zlib
+
+ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "assets", "game")
+
+
+class Canvas:
+    def __init__(self, width, height):
+        self.w, self.h = width, height
+        self.px = bytearray(width * height * 4)
+
+    def put(self, x, y, rgba):
+        if 0 <= x < self.w and 0 <= y < self.h:
+            i = (y * self.w + x) * 4
+            self.px[i:i + 4] = bytes(rgba)
+
+    # Shapes take a test of (x, y) in pixel centres over their bounding box; rows count from the top.
+    def shape(self, box, inside, rgba):
+        x0, y0, x1, y1 = (int(math.floor(v)) for v in box)
+        for y in range(max(0, y0), min(self.h, y1 + 1)):
+            for x in range(max(0, x0), min(self.w, x1 + 1)):
+                if inside(x + 0.5, y + 0.5):
+                    self.put(x, y, rgba)
+
+    def rect(self, x, y, w, h, rgba):
+        self.shape((x, y, x + w, y + h), lambda px, py: x <= px < x + w and y <= py < y + h, rgba)
+
+    def ellipse(self, cx, cy, rx, ry, rgba):
+        if rx <= 0 or ry <= 0:
+            return
+        self.shape((cx - rx, cy - ry, cx + rx, cy + ry),
+                   lambda px, py: ((px - cx) / rx) ** 2 + ((py - cy) / ry) ** 2 <= 1.0, rgba)
+
+    def rounded(self, x, y, w, h, r, rgba):
+        r = min(r, w / 2, h / 2)
+
+        def inside(px, py):
+            if not (x <= px < x + w and y <= py < y + h):
+                return False
+            dx = max(x + r - px, 0, px - (x + w - r))
+            dy = max(y + r - py, 0, py - (y + h - r))
+            return dx * dx + dy * dy <= r * r
+        self.shape((x, y, x + w, y + h), inside, rgba)
+
+    def diamond(self, cx, cy, hw, hh, rgba):
+        if hw <= 0 or hh <= 0:
+            return
+        self.shape((cx - hw, cy - hh, cx + hw, cy + hh),
+                   lambda px, py: abs(px - cx) / hw + abs(py - cy) / hh <= 1.0, rgba)
+
+    def png(self):
+        raw = b"".join(b"\x00" + bytes(self.px[y * self.w * 4:(y + 1) * self.w * 4]) for y in range(self.h))
+
+        def chunk(kind, data):
+            body = kind + data
+            return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body) & 0xFFFFFFFF)
+        header = struct.pack(">IIBBBBB", self.w, self.h, 8, 6, 0, 0, 0)
+        return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) + chunk(b"IDAT", zlib.compress(raw, 9)) +
+                chunk(b"IEND", b""))
+
+
+def darker(rgb, f=0.55):
+    return tuple(int(c * f) for c in rgb[:3]) + (255,)
+
+
+def lighter(rgb, f=0.45):
+    return tuple(int(c + (255 - c) * f) for c in rgb[:3]) + (255,)
+
+
+def solid(rgb):
+    return tuple(rgb[:3]) + (255,)
+
+
+# Outlined shapes: the outline colour first, the fill inset by the outline's width.
+def outlined_rounded(c, x, y, w, h, r, fill, line=3):
+    c.rounded(x, y, w, h, r, darker(fill))
+    c.rounded(x + line, y + line, w - 2 * line, h - 2 * line, max(0, r - line), solid(fill))
+
+
+def outlined_ellipse(c, cx, cy, rx, ry, fill, line=2):
+    c.ellipse(cx, cy, rx, ry, darker(fill))
+    c.ellipse(cx, cy, rx - line, ry - line, solid(fill))
+
+
+def outlined_diamond(c, cx, cy, hw, hh, fill, line=2):
+    c.diamond(cx, cy, hw, hh, darker(fill))
+    c.diamond(cx, cy, hw - 2 * line, hh - line, solid(fill))
+
+
+# Colours by kind of thing.
+PLATE = (236, 128, 72)        # buttons: orange plates
+FLOOR = (222, 196, 150)       # floor tiles: sand
+WALL = (232, 160, 170)        # walls: pink
+CHAIR = (200, 60, 60)         # chairs: red
+REGISTER = (90, 120, 170)     # the register: slate blue
+OBJECT = (70, 160, 80)        # objects: green plants
+BACKGROUND = (150, 200, 230)  # outside the shop: sky
+CUPS = [(250, 250, 245), (120, 200, 230), (250, 210, 90), (190, 150, 220)]
+FLAVOURS = [(250, 240, 220), (120, 80, 50), (250, 150, 180), (140, 210, 120),
+            (250, 230, 120), (200, 120, 220), (250, 180, 90), (160, 220, 230)]
+CUSTOMERS = {1000: (120, 140, 200), 1: (230, 120, 120), 2: (110, 180, 110), 3: (230, 190, 90),
+             4: (150, 120, 210), 5: (90, 190, 200), 6: (220, 140, 190)}
+SKIN = (250, 215, 185)
+HAIR = (110, 70, 40)
+
+
+def button_plate(w, h, pressed):
+    c = Canvas(w, h)
+    fill = darker(PLATE, 0.8) if pressed else PLATE
+    outlined_rounded(c, 0, 0, w, h, min(w, h) // 4, fill, max(2, min(w, h) // 16))
+    c.rounded(w * 0.12, h * 0.1, w * 0.76, h * 0.14, h * 0.07, lighter(fill, 0.35))
+    return c
+
+
+def deco_atlas(kind, variant):
+    """A 3 x 3 grid of 80 x 40 pieces of one kind, so that any cut on that grid shows it."""
+    c = Canvas(240, 120)
+    for row in range(3):
+        for col in range(3):
+            x, y = col * 80, row * 40
+            tint = [1.0, 0.85, 1.15][variant]
+            if kind == "wall":
+                base = tuple(min(255, int(v * tint)) for v in WALL)
+                outlined_rounded(c, x, y, 80, 40, 2, base, 2)
+                for bx in range(0, 80, 20):
+                    c.rect(x + bx + (10 if row % 2 else 0), y + 19, 2, 2, darker(base))
+                c.rect(x + 2, y + 19, 76, 2, darker(base, 0.75))
+            elif kind == "floor":
+                base = tuple(min(255, int(v * tint)) for v in FLOOR)
+                outlined_diamond(c, x + 40, y + 20, 40, 20, base)
+                c.diamond(x + 40, y + 20, 14, 7, lighter(base))
+            elif kind == "chair":
+                base = tuple(min(255, int(v * tint)) for v in CHAIR)
+                outlined_rounded(c, x + 26, y + 2, 28, 20, 4, base, 2)
+                outlined_ellipse(c, x + 40, y + 28, 22, 9, lighter(base, 0.2))
+                c.rect(x + 28, y + 34, 3, 6, darker(base))
+                c.rect(x + 49, y + 34, 3, 6, darker(base))
+            elif kind == "register":
+                base = tuple(min(255, int(v * tint)) for v in REGISTER)
+                outlined_rounded(c, x + 8, y + 14, 64, 26, 3, base, 2)
+                outlined_rounded(c, x + 22, y + 2, 36, 16, 3, lighter(base, 0.3), 2)
+                c.rect(x + 28, y + 6, 24, 6, (60, 230, 120, 255))
+            else:  # object: a potted plant
+                base = tuple(min(255, int(v * tint)) for v in OBJECT)
+                outlined_ellipse(c, x + 40, y + 15, 18, 13, base)
+                outlined_rounded(c, x + 30, y + 24, 20, 16, 3, (170, 100, 60), 2)
+    return c
+
+
+def background(bg):
+    c = Canvas(1024, 1024)
+    sky = BACKGROUND if bg == 1 else (240, 200, 150)
+    c.rect(0, 0, 1024, 1024, solid(sky))
+    for i in range(0, 1024, 64):
+        c.rect(i, 0, 32, 1024, lighter(sky, 0.12))
+    c.rect(0, 0, 1024, 6, darker(sky))
+    c.rect(0, 1018, 1024, 6, darker(sky))
+    c.rect(0, 0, 6, 1024, darker(sky))
+    c.rect(1018, 0, 6, 1024, darker(sky))
+    return c
+
+
+def ice_in_cup(c, cx, top, width, cup, flavour, scoops=1):
+    """An ice: scoops over a tapered cup whose rim sits at `top` + the scoops' height."""
+    r = width * 0.28
+    rim = top + r * 1.6
+    for i in range(scoops):
+        outlined_ellipse(c, cx + (i - (scoops - 1) / 2) * r * 0.9, rim - r * 0.7 - i * r * 0.5, r, r * 0.9,
+                         flavour, max(2, int(width / 40)))
+    line = max(2, int(width / 40))
+    half = width / 2
+    height = width * 0.7
+    c.shape((cx - half, rim, cx + half, rim + height),
+            lambda px, py: rim <= py <= rim + height and abs(px - cx) <= half - (py - rim) * 0.3, darker(cup))
+    c.shape((cx - half, rim, cx + half, rim + height),
+            lambda px, py: rim + line <= py <= rim + height - line and
+            abs(px - cx) <= half - line - (py - rim) * 0.3, solid(cup))
+
+
+def cup_picture(index):
+    """A cup's big picture: 1024 x 1024, shown as an upper and a lower half of 1024 x 512."""
+    c = Canvas(1024, 1024)
+    ice_in_cup(c, 512, 40, 700, CUPS[index % len(CUPS)], FLAVOURS[index % len(FLAVOURS)], 2)
+    return c
+
+
+def flavour_picture(index):
+    c = Canvas(512, 512)
+    outlined_ellipse(c, 256, 256, 200, 180, FLAVOURS[index % len(FLAVOURS)], 8)
+    return c
+
+
+def thumbnail(index):
+    c = Canvas(100, 100)
+    outlined_rounded(c, 0, 0, 100, 100, 12, (255, 250, 240), 2)
+    ice_in_cup(c, 50, 10, 56, CUPS[index % len(CUPS)], FLAVOURS[index % len(FLAVOURS)])
+    return c
+
+
+# Figure parts: (suffix, width, height, painter). Front parts face the viewer, back parts show the hair.
+def part_painter(kind, colour):
+    def paint(c, x, y, w, h):
+        if kind in ("head", "b_head"):
+            outlined_ellipse(c, x + w / 2, y + h / 2, w / 2, h / 2, SKIN)
+        elif kind == "face":
+            c.ellipse(x + w * 0.32, y + h * 0.45, 3, 4, (40, 30, 30, 255))
+            c.ellipse(x + w * 0.68, y + h * 0.45, 3, 4, (40, 30, 30, 255))
+            c.rect(x + w * 0.4, y + h * 0.72, w * 0.2, 2, (180, 60, 60, 255))
+        elif "hair" in kind:
+            outlined_ellipse(c, x + w / 2, y + h / 2, w / 2, h / 2, HAIR)
+        elif kind in ("body", "body2", "b_body", "b_body2", "body_2"):
+            outlined_rounded(c, x, y, w, h, 8, colour, 3)
+        elif "arm" in kind or "leg" in kind or kind == "waist" or kind == "waist2":
+            outlined_rounded(c, x, y, w, h, min(w, h) / 2, darker(colour, 0.8), 2)
+        elif "hand" in kind or kind == "neck":
+            outlined_ellipse(c, x + w / 2, y + h / 2, w / 2, h / 2, SKIN)
+        elif "foot" in kind:
+            outlined_rounded(c, x, y, w, h, 4, (80, 60, 50), 2)
+        elif "ice" in kind:
+            ice_in_cup(c, x + w / 2, y, w, CUPS[0], FLAVOURS[2])
+        else:  # accessory, glasses, other
+            outlined_rounded(c, x, y, w, h, 3, lighter(colour), 2)
+    return paint
+
+
+def part_size(kind):
+    if "head" in kind or "hair" in kind:
+        return 64, 60
+    if kind == "face":
+        return 48, 36
+    if "body" in kind:
+        return 56, 64
+    if "arm" in kind or "leg" in kind:
+        return 18, 48
+    if "waist" in kind:
+        return 56, 20
+    if "foot" in kind:
+        return 24, 12
+    if "ice" in kind:
+        return 32, 40
+    return 18, 18
+
+
+def plist_text(frames, texture):
+    """A frame sheet (format 2): frames are (name, x, y, w, h) in the picture `texture`."""
+    entries = "".join(
+        "        <key>%s</key>\n        <dict>\n"
+        "            <key>frame</key><string>{{%d,%d},{%d,%d}}</string>\n"
+        "            <key>offset</key><string>{0,0}</string>\n"
+        "            <key>rotated</key><false/>\n"
+        "            <key>sourceColorRect</key><string>{{0,0},{%d,%d}}</string>\n"
+        "            <key>sourceSize</key><string>{%d,%d}</string>\n        </dict>\n"
+        % (name, x, y, w, h, w, h, w, h) for name, x, y, w, h in frames)
+    return ('<?xml version="1.0" encoding="UTF-8"?>\n'
+            '<!DOCTYPE plist PUBLIC "-//Apple//DTD PLIST 1.0//EN" '
+            '"http://www.apple.com/DTDs/PropertyList-1.0.dtd">\n<plist version="1.0">\n<dict>\n'
+            "    <key>frames</key>\n    <dict>\n" + entries + "    </dict>\n"
+            "    <key>metadata</key>\n    <dict>\n        <key>format</key><integer>2</integer>\n"
+            "        <key>textureFileName</key><string>%s</string>\n    </dict>\n</dict>\n</plist>\n"
+            % texture)
+
+
+def sheet(folder, prefix, suffixes, colour, texture):
+    """One figure's parts packed into a picture: the picture and its sheet's text."""
+    placed, x, y, row = [], 0, 0, 0
+    for suffix in suffixes:
+        w, h = part_size(suffix.lstrip("_").replace("f_", "", 1))
+        if x + w > 256:
+            x, y, row = 0, y + row + 2, 0
+        placed.append((suffix, x, y, w, h))
+        x += w + 2
+        row = max(row, h)
+    c = Canvas(256, y + row)
+    for suffix, fx, fy, w, h in placed:
+        part_painter(suffix.lstrip("_").replace("f_", "", 1), colour)(c, fx, fy, w, h)
+    frames = [("%s/%s%s.png" % (folder, prefix, suffix), fx, fy, w, h) for suffix, fx, fy, w, h in placed]
+    return c, plist_text(frames, texture)
+
+
+CUSTOMER_FRONT = ["_f_hair_b2", "_f_hair_b", "_f_arm_b", "_f_hand_b", "_f_foot_b", "_f_leg_b", "_f_foot",
+                  "_f_leg", "_f_body2", "_f_body", "_f_arm", "_f_neck", "_f_head", "_f_face", "_f_ice",
+                  "_f_hand", "_f_hair"]
+CUSTOMER_BACK = ["_b_hand_b", "_b_arm_b", "_b_foot_b", "_b_leg_b", "_b_ice", "_b_head", "_b_foot", "_b_leg",
+                 "_b_body", "_b_body2", "_b_hand", "_b_arm", "_b_neck", "_b_hairb", "_b_hair"]
+# The mascot's default parts by slot prefix: hair, tops and bottoms come as sheets, the rest as pictures.
+MASCOT = {110001: ["_hair_b", "_hair"], 160001: ["_arm_b", "_hand_b", "_body", "_body_2", "_arm", "_hand"],
+          170001: ["_foot_b", "_leg_b", "_waist", "_foot", "_leg", "_waist2"]}
+MASCOT_PICTURES = {120001: "_face", 130001: "_acce", 140001: "_glass", 150001: "_other"}
+MASCOT_COLOUR = (240, 150, 60)
+
+
+AVATAR_CHOICES = [(240, 150, 60), (230, 110, 140), (90, 160, 220), (120, 190, 100), (170, 120, 210)]
+
+
+def avatar_choice(colour, chosen):
+    """One of the registration's five starting looks: the mascot on a card, lit when chosen."""
+    c = Canvas(100, 160)
+    outlined_rounded(c, 0, 0, 100, 160, 12, (255, 236, 200) if chosen else (200, 195, 190), 4 if chosen else 2)
+    outlined_ellipse(c, 50, 44, 26, 26, SKIN)
+    c.ellipse(50, 28, 26, 14, solid(HAIR))
+    c.ellipse(41, 48, 3, 4, (40, 30, 30, 255))
+    c.ellipse(59, 48, 3, 4, (40, 30, 30, 255))
+    outlined_rounded(c, 26, 72, 48, 48, 8, colour if chosen else darker(colour, 0.7), 3)
+    outlined_rounded(c, 32, 118, 14, 30, 6, (80, 80, 120), 2)
+    outlined_rounded(c, 54, 118, 14, 30, 6, (80, 80, 120), 2)
+    return c
+
+
+def everything():
+    """(relative path, bytes) of every picture and sheet."""
+    out = []
+    for w, h in [(200, 70), (200, 80), (320, 84), (110, 44), (48, 48)]:
+        out.append(("btn_plate_%dx%d.png" % (w, h), button_plate(w, h, False).png()))
+        out.append(("btn_plate_%dx%d_on.png" % (w, h), button_plate(w, h, True).png()))
+    # The title's repair button when its layout lacks one.
+    out.append(("default_texture.png", button_plate(110, 44, False).png()))
+    out.append(("default_texture.plist",
+                plist_text([("default_texture/00_common_btn_dataup.png", 0, 0, 110, 44)], "default_texture.png")))
+    for n, colour in enumerate(AVATAR_CHOICES, 1):
+        out.append(("register_ava%d_on.png" % n, avatar_choice(colour, True).png()))
+        out.append(("register_ava%d_off.png" % n, avatar_choice(colour, False).png()))
+    kinds = {1: "wall", 2: "floor", 3: "chair", 4: "register", 5: "object"}
+    for category, kind in kinds.items():
+        for variant in range(3):
+            out.append(("deko_%d.png" % (category * 100 + variant + 1), deco_atlas(kind, variant).png()))
+    for bg in (1, 2):
+        out.append(("Main_bg%03d.png" % bg, background(bg).png()))
+    for index in range(8):
+        item = index + 1
+        out.append(("i_%d.png" % item, (cup_picture(index) if item <= 4 else flavour_picture(index)).png()))
+        out.append(("Thum_%d.png" % item, thumbnail(index).png()))
+    for npc, colour in CUSTOMERS.items():
+        front, front_plist = sheet("%04d" % npc, "%04d" % npc, CUSTOMER_FRONT, colour, "%04d_Plist.png" % npc)
+        back, back_plist = sheet("%04d_b" % npc, "%04d" % npc, CUSTOMER_BACK, colour, "%04d_b_Plist.png" % npc)
+        out += [("%04d/%04d_Plist.png" % (npc, npc), front.png()),
+                ("%04d/%04d_Plist.plist" % (npc, npc), front_plist),
+                ("%04d_b/%04d_b_Plist.png" % (npc, npc), back.png()),
+                ("%04d_b/%04d_b_Plist.plist" % (npc, npc), back_plist)]
+    for part, suffixes in MASCOT.items():
+        folder = "%06d" % (part // 10 * 10)
+        picture, plist = sheet(folder, "%06d" % part, suffixes, MASCOT_COLOUR, "%06d_Plist.png" % part)
+        out += [("%s/%06d_Plist.png" % (folder, part), picture.png()),
+                ("%s/%06d_Plist.plist" % (folder, part), plist)]
+    for part, suffix in MASCOT_PICTURES.items():
+        w, h = part_size(suffix.lstrip("_"))
+        c = Canvas(w, h)
+        part_painter(suffix.lstrip("_"), MASCOT_COLOUR)(c, 0, 0, w, h)
+        out.append(("%06d/%06d%s.png" % (part // 10 * 10, part, suffix), c.png()))
+    return [(path, data if isinstance(data, bytes) else data.encode()) for path, data in out]
+
+
+def main():
+    check = "--check" in sys.argv[1:]
+    stale = []
+    for path, data in everything():
+        full = os.path.join(ROOT, path)
+        if check:
+            try:
+                with open(full, "rb") as f:
+                    if f.read() != data:
+                        stale.append(path)
+            except OSError:
+                stale.append(path)
+            continue
+        os.makedirs(os.path.dirname(full), exist_ok=True)
+        with open(full, "wb") as f:
+            f.write(data)
+    if stale:
+        print("differs from scripts/make_art.py: " + ", ".join(stale), file=sys.stderr)
+        return 1
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
