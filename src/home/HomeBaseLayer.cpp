@@ -20,7 +20,6 @@
 #include "engine/studio/LayoutLoader.h"
 #include "engine/system/Application.h"
 #include "engine/ui/Layout.h"
-#include "engine/ui/PageView.h"
 #include "engine/ui/Text.h"
 #include "home/AvatarNode.h"
 #include "home/CharacterManager.h"
@@ -32,6 +31,7 @@
 #include "manager/GameManager.h"
 #include "manager/SoundManager.h"
 #include "network/WebPage.h"
+#include "ui/BannerPageView.h"
 #include "ui/HeaderLayer.h"
 #include "ui/WidgetUtil.h"
 

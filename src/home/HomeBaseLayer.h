@@ -10,6 +10,7 @@
 
 #include "engine/base/Vec2.h"
 #include "engine/scene/Layer.h"
+#include "ui/PaidActionTargets.h"
 #include "ui/ScrollViewCustom.h"
 
 namespace engine {
@@ -18,16 +19,16 @@ class ParticleSystemQuad;
 class Sprite;
 namespace ui {
 class Layout;
-class PageView;
 }  // namespace ui
 }  // namespace engine
 
 class AvatarNode;
+class BannerPageView;
 class CharacterManager;
 class HeaderLayer;
 class MapData;
 
-class HomeBaseLayer : public engine::Layer, public ScrollViewCustomDelegate {
+class HomeBaseLayer : public engine::Layer, public ScrollViewCustomDelegate, public HomeBaseTarget {
 public:
     static constexpr const char* HOME_FILE = "home.csb";
     static constexpr const char* FRIEND_SHOP_FILE = "friend_shop.csb";
@@ -72,7 +73,7 @@ public:
     void setShowTicket();
     void setShowRank();
     void setShowName();
-    void setShowHeader();
+    void setShowHeader() override;
 
     void initBanner();
     void bannerScrollToPrevPage();
@@ -82,7 +83,7 @@ public:
     void showEventPage();
 
     void showParticle(const std::string& file);
-    void showCleanEffect();
+    void showCleanEffect() override;
     // The sparkles over the floor while the shop is at least as clean as the high mark.
     void showCleanParticle(int percent);
 
@@ -112,7 +113,7 @@ protected:
     HeaderLayer* m_header = nullptr;
     engine::Sprite* m_popularity = nullptr;
     engine::Node* m_bannerPanel = nullptr;
-    engine::ui::PageView* m_bannerView = nullptr;
+    BannerPageView* m_bannerView = nullptr;
     std::unique_ptr<MapData> m_map;
     std::unique_ptr<CharacterManager> m_manager;
     // Indexes into the event-banner catalogue.
