@@ -1,8 +1,8 @@
-// One frame of the busiest shop floor the settings allow, on the largest template: customers arriving at
-// the shortest interval (every other second), walking in, queueing and buying at the register, eating
-// for the eating time on the chairs, leaving, and passers-by. Timed apart: the frame as the game runs it
-// (scheduler, actions, the scene's visit and its render queue, no pixels) and the rasteriser's full
-// frame of the same scene into a window-size buffer, as a screen capture draws it.
+// One frame of the busiest shop floor the settings allow, on the largest template: the dev world's
+// customers arriving at the shortest interval (every other second), walking in, queueing and buying at
+// the register, eating for the dev world's eating time on the chairs, leaving, and passers-by. Timed apart:
+// the frame as the game runs it (scheduler, actions, the scene's visit and its render queue, no pixels) and
+// the rasteriser's full frame of the same scene into a window-size buffer, as a screen capture draws it.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -15,6 +15,7 @@
 #include "LargeShop.h"
 #include "data/DecoMasterData.h"
 #include "data/IceRecipeTypeData.h"
+#include "data/NPCMasterData.h"
 #include "data/SettingParamData.h"
 #include "data/ShopTemplateMasterData.h"
 #include "data/UserData.h"
@@ -22,6 +23,7 @@
 #include "data/UserItemData.h"
 #include "data/UserShopRectData.h"
 #include "engine/base/AutoreleasePool.h"
+#include "engine/base/Base64.h"
 #include "engine/base/Clock.h"
 #include "engine/render/RasterRenderer.h"
 #include "engine/render/RasterState.h"
@@ -34,6 +36,8 @@
 #include "home/MapData.h"
 #include "manager/GameManager.h"
 #include "manager/LocalSaveData.h"
+#include "network/ReceiveData.h"
+#include "network/ServerAPI.h"
 #include "ui/ItemHelper.h"
 
 // Only the transport shows the error popups; these weak stand-ins satisfy the link until the library
@@ -117,6 +121,32 @@ void stockShowcase() {
     }
 }
 
+std::string base64(const std::string& text) {
+    char* out = nullptr;
+    const int length = engine::base64Encode(reinterpret_cast<const unsigned char*>(text.data()),
+                                            static_cast<unsigned>(text.size()), &out);
+    std::string encoded(out, static_cast<std::size_t>(length > 0 ? length : 0));
+    std::free(out);
+    return encoded;
+}
+
+// The dev world's six customers, through a catalogue reply so that the table counts them.
+void loadCustomers() {
+    constexpr int NPC_LIST = 10;
+    const char* const bodies[] = {"1,0.95,0.5,0.25,1.0", "1,1.00,0.5,0.25,1.0", "1,1.05,0.5,0.25,1.0",
+                                  "1,1.10,0.5,0.25,1.0", "1,1.15,0.5,0.25,1.0", "1,1.20,0.5,0.25,1.0"};
+    std::string param;
+    for (int i = 0; i < 6; ++i) {
+        param += std::string(i ? ",{" : "{") + "\"NPC_ID\":\"" + base64(std::to_string(i + 1)) +
+                 "\",\"NAME\":\"" + base64("Guest") + "\",\"BODY_DATA\":\"" + base64(bodies[i]) + "\"}";
+    }
+    const std::string text = "{\"php_id\":" + std::to_string(~API_MASTER_NPC) +
+                             ",\"status\":-1,\"err_no\":-1,\"res_id\":" + std::to_string(~NPC_LIST) +
+                             ",\"cd\":-4,\"param\":[" + param + "]}";
+    ReceiveData reply;
+    if (reply.parseData(text.data(), text.size())) NPCMasterData::getInstance()->loadData(&reply);
+}
+
 void setPopularity(int points) {
     _DECO_MASTER_DATA_PARAM* row = DecoMasterData::createParam();
     row->DECO_ID = DECO;
@@ -188,6 +218,7 @@ private:
         setSetting(SETTING_WANTED_FLAVOR_BONUS, WANTED_BONUS);
         setPopularity(POPULARITY);
         stockShowcase();
+        loadCustomers();
 
         // Its drawing centred in the map's drawing area.
         const std::string text = bench::largeShopTemplate(14, 10);

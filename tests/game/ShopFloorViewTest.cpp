@@ -132,6 +132,8 @@ protected:
 
 TEST_F(ShopFloorViewTest, TheShopsLayoutPutsTheFloorUnderTheHeaderAndAHintOverIt) {
     HomeLayer* view = openView();
+    EXPECT_NE(dynamic_cast<HomeLayerNode*>(view->getRoot()), nullptr)
+        << "home.csb's root is the home's studio node, made by the reader registered before loading";
     engine::ui::Layout* panel = view->getFloorPanel();
     ASSERT_NE(panel, nullptr) << "home.csb should have the floor panel";
     EXPECT_EQ(panel->getContentSize(), engine::Size(640, 800))
