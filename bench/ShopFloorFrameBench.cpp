@@ -22,8 +22,8 @@
 #include "data/UserIceData.h"
 #include "data/UserItemData.h"
 #include "data/UserShopRectData.h"
+#include "devserver/Base64.h"
 #include "engine/base/AutoreleasePool.h"
-#include "engine/base/Base64.h"
 #include "engine/base/Clock.h"
 #include "engine/render/RasterRenderer.h"
 #include "engine/render/RasterState.h"
@@ -121,15 +121,6 @@ void stockShowcase() {
     }
 }
 
-std::string base64(const std::string& text) {
-    char* out = nullptr;
-    const int length = engine::base64Encode(reinterpret_cast<const unsigned char*>(text.data()),
-                                            static_cast<unsigned>(text.size()), &out);
-    std::string encoded(out, static_cast<std::size_t>(length > 0 ? length : 0));
-    std::free(out);
-    return encoded;
-}
-
 // The dev world's six customers, through a catalogue reply so that the table counts them.
 void loadCustomers() {
     constexpr int NPC_LIST = 10;
@@ -137,8 +128,10 @@ void loadCustomers() {
                                   "1,1.10,0.5,0.25,1.0", "1,1.15,0.5,0.25,1.0", "1,1.20,0.5,0.25,1.0"};
     std::string param;
     for (int i = 0; i < 6; ++i) {
-        param += std::string(i ? ",{" : "{") + "\"NPC_ID\":\"" + base64(std::to_string(i + 1)) +
-                 "\",\"NAME\":\"" + base64("Guest") + "\",\"BODY_DATA\":\"" + base64(bodies[i]) + "\"}";
+        param += std::string(i ? ",{" : "{") + "\"NPC_ID\":\"" +
+                 devserver::base64Encode(std::to_string(i + 1)) + "\",\"NAME\":\"" +
+                 devserver::base64Encode("Guest") + "\",\"BODY_DATA\":\"" +
+                 devserver::base64Encode(bodies[i]) + "\"}";
     }
     const std::string text = "{\"php_id\":" + std::to_string(~API_MASTER_NPC) +
                              ",\"status\":-1,\"err_no\":-1,\"res_id\":" + std::to_string(~NPC_LIST) +
