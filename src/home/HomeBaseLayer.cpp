@@ -79,7 +79,9 @@ engine::ParticleSystemQuad* centredParticle(const std::string& file, const engin
 HomeBaseLayer::HomeBaseLayer() = default;
 
 HomeBaseLayer::~HomeBaseLayer() {
-    // The customers leave the floor before the map they walk on goes.
+    // The figures go with the floor. Taken off it here, they would hear of their exit from a home that is
+    // already half destroyed.
+    if (m_manager) m_manager->cleanCustomerFromManager();
     m_manager.reset();
     m_map.reset();
 }
