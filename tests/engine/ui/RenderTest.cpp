@@ -1,6 +1,8 @@
 // Pictures, sprites and the rasteriser: PNG decoding, sheets and quads, render textures, the one-pixel
 // hit test and the screen capture.
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <zlib.h>
 
 #include <array>
 #include <cstdint>
@@ -46,6 +48,23 @@ Pixel pixelOf(engine::RenderTexture* rt, int x, int y) {
     const engine::Texture2D* texture = rt->getTexture();
     const std::uint8_t* p = texture->getPixels().data() + (std::size_t(y) * texture->getPixelsWide() + x) * 4;
     return {p[0], p[1], p[2], p[3]};
+}
+
+// One PNG chunk: its length (the true one unless `claimed` is given), type, data and CRC.
+std::string pngChunk(const std::string& type, const std::string& data, std::uint32_t claimed = 0) {
+    const std::uint32_t length = claimed ? claimed : std::uint32_t(data.size());
+    std::string chunk = {char(length >> 24), char(length >> 16), char(length >> 8), char(length)};
+    const std::string body = type + data;
+    const uLong crc = crc32(0, reinterpret_cast<const Bytef*>(body.data()), uInt(body.size()));
+    return chunk + body + std::string{char(crc >> 24), char(crc >> 16), char(crc >> 8), char(crc)};
+}
+
+constexpr std::size_t kPngHeaderEnd = 8 + 25;  // the signature and the IHDR chunk
+
+long peakResidentKb() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss;
 }
 
 class RenderTest : public qor::test::UiFixture {
@@ -94,6 +113,46 @@ TEST_F(RenderTest, ImagesDecodeToRgbaAndCorruptDataIsRefused) {
     const unsigned char notPng[] = "GIF89a....";
     EXPECT_FALSE(broken.initWithImageData(notPng, sizeof notPng)) << "only PNG is read";
     EXPECT_EQ(engine::Director::getInstance()->getTextureCache()->addImage("broken.png"), nullptr);
+}
+
+TEST_F(RenderTest, AncillaryChunksAreSkippedWhateverLengthTheyClaim) {
+    const engine::Data plain = engine::FileUtils::getInstance()->getDataFromFile("hit.png");
+    ASSERT_FALSE(plain.isNull());
+    const std::string hit(reinterpret_cast<const char*>(plain.getBytes()), plain.getSize());
+    const std::string signature = hit.substr(0, 8);
+    const std::string header2x2 = pngChunk("IHDR", std::string("\0\0\0\2\0\0\0\2\x08\x06\0\0\0", 13));
+
+    const long before = peakResidentKb();
+    for (const char* type : {"tEXt", "zTXt", "iTXt", "sPLT"}) {
+        // 57 bytes: a 2 × 2 header, then a chunk that says 2 GiB follow and brings 16.
+        const std::string claim = pngChunk(type, std::string("k\0", 2) + std::string(14, 'A'), 0x7FFFFFFF);
+        const std::string hostile = signature + header2x2 + claim.substr(0, 8 + 16);
+        ASSERT_EQ(hostile.size(), 57u);
+        engine::Image image;
+        EXPECT_FALSE(
+            image.initWithImageData(reinterpret_cast<const unsigned char*>(hostile.data()), hostile.size()))
+            << "a picture cut short inside its " << type << " chunk must be refused";
+    }
+    const long grownMb = (peakResidentKb() - before) / 1024;
+    EXPECT_LT(grownMb, 64) << "refusing four 57-byte pictures raised the peak memory by " << grownMb
+                           << " MiB: a chunk's claimed length was allocated before it was read";
+
+    // The same chunks in full, one of them larger than what the decoder may hold, change nothing.
+    const std::string big(std::size_t(8) << 20, 'x');
+    const std::string decorated =
+        signature + hit.substr(8, kPngHeaderEnd - 8) + pngChunk("tEXt", "Comment\0" + big) +
+        pngChunk("zTXt", std::string("k\0\0", 3) + "not zlib") +
+        pngChunk("iTXt", std::string("k\0\0\0\0\0", 6) + "text") +
+        pngChunk("sPLT", std::string("s\0\x08", 3) + "rgbaff") +
+        pngChunk("gAMA", std::string("\0\0\xB1\x8F", 4)) + hit.substr(kPngHeaderEnd);
+    engine::Image expected, image;
+    ASSERT_TRUE(expected.initWithImageData(plain.getBytes(), plain.getSize()));
+    ASSERT_TRUE(
+        image.initWithImageData(reinterpret_cast<const unsigned char*>(decorated.data()), decorated.size()))
+        << "a valid picture with text, palette suggestions and gamma must still decode";
+    EXPECT_EQ(std::vector<unsigned char>(image.getData(), image.getData() + image.getDataLen()),
+              std::vector<unsigned char>(expected.getData(), expected.getData() + expected.getDataLen()))
+        << "the skipped chunks must not change the pixels";
 }
 
 TEST_F(RenderTest, SheetFramesIncludingRotatedOnesGiveTheDocumentedQuad) {
