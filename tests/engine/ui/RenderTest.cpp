@@ -5,7 +5,9 @@
 #include <zlib.h>
 
 #include <array>
+#include <cmath>
 #include <cstdint>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -184,6 +186,75 @@ TEST_F(RenderTest, SheetFramesIncludingRotatedOnesGiveTheDocumentedQuad) {
     frames->removeSpriteFramesFromFile("sheet.plist");
     EXPECT_EQ(frames->getSpriteFrameByName("sheet/a.png"), nullptr);
     EXPECT_NE(frames->getSpriteFrameByName("sheet3/right.png"), nullptr) << "only that sheet's frames go";
+}
+
+TEST_F(RenderTest, SheetFramesWithNumbersBeyondAnyTextureAreRefused) {
+    struct Case {
+        const char* name;
+        const char* frame;
+        const char* offset;
+        const char* sourceSize;
+        bool kept;
+    };
+    const std::vector<Case> cases = {
+        {"plain", "{{0,0},{4,4}}", "{0,0}", "{4,4}", true},
+        {"at the largest texture's edges", "{{8192,0},{-8192,4}}", "{-8192,8192}", "{8192,8192}", true},
+        {"origin 1e30", "{{1e30,0},{4,4}}", "{0,0}", "{4,4}", false},
+        {"width +inf", "{{0,0},{+inf,4}}", "{0,0}", "{4,4}", false},
+        {"offset -nan", "{{0,0},{4,4}}", "{-nan,0}", "{4,4}", false},
+        {"source size overflowing float", "{{0,0},{4,4}}", "{0,0}", "{1e39,4}", false},
+        {"just past the largest texture", "{{0,8192.5},{4,4}}", "{0,0}", "{4,4}", false},
+    };
+    engine::ValueMap frames;
+    for (const Case& c : cases) {
+        frames[c.name] = engine::Value(engine::ValueMap{{"frame", engine::Value(c.frame)},
+                                                        {"offset", engine::Value(c.offset)},
+                                                        {"sourceSize", engine::Value(c.sourceSize)}});
+    }
+    const std::string sheet = tempDir() + "/odd.plist";
+    ASSERT_TRUE(engine::FileUtils::getInstance()->writeValueMapToFile(
+        {{"frames", engine::Value(frames)},
+         {"metadata", engine::Value(engine::ValueMap{{"format", engine::Value(2)}})}},
+        sheet));
+    auto* cache = engine::SpriteFrameCache::getInstance();
+    cache->addSpriteFramesWithFile(sheet, "quad.png");
+    for (const Case& c : cases) {
+        EXPECT_EQ(cache->getSpriteFrameByName(c.name) != nullptr, c.kept)
+            << "frame \"" << c.name << "\" should be " << (c.kept ? "kept" : "refused when the sheet is read")
+            << ": no texture is larger than 8192 pixels, and numbers past it reach the rasteriser";
+    }
+    cache->removeSpriteFramesFromFile(sheet);
+}
+
+TEST_F(RenderTest, QuadsBeyondTheRangeOfIntDrawNothingOrCoverTheTarget) {
+    const float huge = 1e30f;
+    struct Case {
+        const char* name;
+        Vec2 position;
+        float scale;
+        int drawn;  // of the 16 pixels
+    };
+    const std::vector<Case> cases = {
+        {"placed at 1e30", Vec2(huge, huge), 1, 0},
+        {"placed at -1e30", Vec2(-huge, 2), 1, 0},
+        {"placed at NaN", Vec2(std::nanf(""), 2), 1, 0},
+        {"scaled by 1e30", Vec2(2, 2), huge, 16},
+        {"scaled by infinity", Vec2(2, 2), std::numeric_limits<float>::infinity(), 0},
+    };
+    for (const Case& c : cases) {
+        engine::Sprite* sprite = engine::Sprite::create("quad.png");
+        ASSERT_NE(sprite, nullptr);
+        sprite->setPosition(c.position);
+        sprite->setScale(c.scale);
+        engine::RenderTexture* rt = drawAlone(sprite, 4, 4);
+        int drawn = 0;
+        for (int y = 0; y < 4; ++y)
+            for (int x = 0; x < 4; ++x)
+                drawn += pixelOf(rt, x, y) != kClear;
+        EXPECT_EQ(drawn, c.drawn) << "a sprite " << c.name << " drew " << drawn
+                                  << " pixels of a 4 × 4 target: its box must be clamped before it is "
+                                     "converted to pixel indices";
+    }
 }
 
 TEST_F(RenderTest, SpritesRasteriseWithFlipsGreyAndScale) {
