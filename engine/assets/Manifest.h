@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/network/HttpTransport.h"
+
 namespace engine {
 
 class Manifest {
@@ -33,6 +35,9 @@ public:
     bool hasPack(const std::string& id, const std::string& sha256) const;
 
     static constexpr const char* kFormat = "qor-manifest-1";
+    // A pack larger than one download may be can never arrive, so a size above it is refused (and the
+    // sizes of a run add up without overflow).
+    static constexpr std::int64_t kMaxPackSize = std::int64_t(network::kMaxResponseBytes);
 
     // A relative path without "..", backslash, drive letter, scheme or leading "/".
     static bool isSafeRelativePath(const std::string& path);

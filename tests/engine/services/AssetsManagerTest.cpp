@@ -120,7 +120,8 @@ struct PackSpec {
     std::string id;
     std::string file;
     std::string bytes;
-    std::string sha256;  // empty: the bytes' own
+    std::string sha256;      // empty: the bytes' own
+    std::int64_t size = -1;  // -1: the bytes' own
 };
 
 std::string manifestText(int version, const std::vector<PackSpec>& packs, bool withPacks = true,
@@ -135,8 +136,8 @@ std::string manifestText(int version, const std::vector<PackSpec>& packs, bool w
         for (std::size_t i = 0; i < packs.size(); ++i) {
             const PackSpec& p = packs[i];
             text += std::string(i ? ", " : "") + R"({"id": ")" + p.id + R"(", "file": ")" + p.file +
-                    R"(", "size": )" + std::to_string(p.bytes.size()) + R"(, "sha256": ")" +
-                    (p.sha256.empty() ? sha256Hex(p.bytes) : p.sha256) + "\"}";
+                    R"(", "size": )" + std::to_string(p.size < 0 ? std::int64_t(p.bytes.size()) : p.size) +
+                    R"(, "sha256": ")" + (p.sha256.empty() ? sha256Hex(p.bytes) : p.sha256) + "\"}";
         }
         text += "]";
     }
@@ -366,8 +367,13 @@ TEST_F(AssetsManagerTest, ManifestFailures) {
         std::string versionManifest;  // "" = 404
         std::string serverBase;
         std::string expected;
+        std::string projectManifest = "";  // "" = 404
     };
     const std::string valid2 = manifestText(2, {}, false);
+    const auto packOfSize = [](const char* id, std::int64_t size) {
+        return PackSpec{id, std::string(id) + ".zip", "", sha256Hex(""), size};
+    };
+    const std::int64_t largest = engine::Manifest::kMaxPackSize;
     const Case cases[] = {
         {"no local manifest", "not json", valid2, "", "0"},
         {"version manifest missing", manifestText(1, {}), "", "", "1"},
@@ -378,6 +384,12 @@ TEST_F(AssetsManagerTest, ManifestFailures) {
         {"absolute address", manifestText(1, {}), manifestText(2, {}, false, "https://evil.example/"), "",
          "2"},
         {"plain http to a remote host", manifestText(1, {}), valid2, "http://example.com/Glaston/data", "1"},
+        {"pack sizes whose sum overflows", manifestText(1, {}), valid2, "", "3 2",
+         manifestText(2, {packOfSize("18", 5000000000000000000), packOfSize("19", 5000000000000000000)})},
+        {"a pack larger than a download may be", manifestText(1, {}), valid2, "", "3 2",
+         manifestText(2, {packOfSize("18", largest + 1)})},
+        {"the largest pack a download may bring", manifestText(1, {}), valid2, "", "3 7 9",
+         manifestText(2, {packOfSize("18", largest)})},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -390,6 +402,7 @@ TEST_F(AssetsManagerTest, ManifestFailures) {
         writeBuiltInManifest(c.localManifest);
         server.files.clear();
         if (!c.versionManifest.empty()) server.put("manifest/version.manifest", c.versionManifest);
+        if (!c.projectManifest.empty()) server.put("manifest/project.manifest", c.projectManifest);
         AssetsManager::setServerBase(c.serverBase.empty() ? server.base() : c.serverBase);
         createManager();
         manager->update();
