@@ -98,15 +98,16 @@ std::string readAll(const std::string& path) {
     return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
-// A zip archive of (entry name, contents), deflated, built with minizip into `scratch`.
+// A zip archive of (entry name, contents), deflated, built with minizip into `scratch`. At level
+// Z_NO_COMPRESSION the contents stand in the archive as they are.
 std::string makeZip(const std::string& scratch,
-                    const std::vector<std::pair<std::string, std::string>>& entries) {
+                    const std::vector<std::pair<std::string, std::string>>& entries,
+                    int level = Z_DEFAULT_COMPRESSION) {
     const std::string path = scratch + "/build.zip";
     zipFile zip = zipOpen64(path.c_str(), APPEND_STATUS_CREATE);
     for (const auto& [name, contents] : entries) {
         zip_fileinfo info{};
-        zipOpenNewFileInZip(zip, name.c_str(), &info, nullptr, 0, nullptr, 0, nullptr, Z_DEFLATED,
-                            Z_DEFAULT_COMPRESSION);
+        zipOpenNewFileInZip(zip, name.c_str(), &info, nullptr, 0, nullptr, 0, nullptr, Z_DEFLATED, level);
         zipWriteInFileInZip(zip, contents.data(), unsigned(contents.size()));
         zipCloseFileInZip(zip);
     }
@@ -331,6 +332,40 @@ TEST_F(AssetsManagerTest, FailedPacksAreRetriedByDownloadFailedAssets) {
     EXPECT_EQ(readAll(storage + "04/d.png"), "D");
     EXPECT_EQ(server.requestCount("pack/03.zip"), 2);
     EXPECT_EQ(server.requestCount("manifest/version.manifest"), 1) << "a retry fetches only the failed packs";
+}
+
+TEST_F(AssetsManagerTest, APackThatFailsToUnpackMidwayLeavesItsFolderAsItWas) {
+    const std::string scratch = tempDir();
+    publish(2, {{"03", "03-v2.zip", makeZip(scratch, {{"c.png", "C2"}, {"old.png", "old"}}), ""}});
+    createManager();
+    manager->update();
+    runUntilEnd();
+    ASSERT_EQ(codes(), "3 6 8");
+
+    // Version 3's last entry fails its CRC after the first two were unpacked.
+    std::string broken =
+        makeZip(scratch, {{"new.png", "N"}, {"c.png", "C3"}, {"last.png", "intact"}}, Z_NO_COMPRESSION);
+    broken.replace(broken.find("intact"), 6, "broken");
+    publish(3, {{"03", "03-v3.zip", broken, ""}});
+    seen.clear();
+    manager->update();
+    runUntilEnd();
+    EXPECT_EQ(codes(), "3 10 9");
+    EXPECT_EQ(readAll(storage + "03/c.png"), "C2")
+        << "a pack that fails to unpack must not change its folder";
+    EXPECT_FALSE(fs::exists(storage + "03/new.png"))
+        << "entries unpacked before the failure must not reach the pack's folder, which is searched";
+    EXPECT_FALSE(fs::exists(storage + "03.unpack")) << "the staging folder goes with the failure";
+
+    publish(4, {{"03", "03-v4.zip", makeZip(scratch, {{"new.png", "N"}, {"c.png", "C4"}}), ""}});
+    seen.clear();
+    manager->update();
+    runUntilEnd();
+    EXPECT_EQ(codes(), "3 6 8");
+    EXPECT_EQ(readAll(storage + "03/c.png"), "C4");
+    EXPECT_EQ(readAll(storage + "03/new.png"), "N");
+    EXPECT_EQ(readAll(storage + "03/old.png"), "old") << "files the new archive does not hold stay";
+    EXPECT_FALSE(fs::exists(storage + "03.unpack"));
 }
 
 TEST_F(AssetsManagerTest, UnsafeArchivesAreRefusedAndWriteNothingOutside) {
