@@ -21,11 +21,11 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
-#include <sstream>
 #include <string>
 #include <thread>
 
 #include "app/AppDelegate.h"
+#include "desktop/ScriptLine.h"
 #include "devserver/GameServer.h"
 #include "devserver/LoopbackServer.h"
 #include "engine/assets/AssetsManager.h"
@@ -42,7 +42,6 @@ namespace {
 
 // Played when nobody is at a terminal to type commands.
 constexpr const char* kFirstStartScript = QOR_SOURCE_DIR "/assets/scripts/first_start.txt";
-constexpr double kUntilLimitSeconds = 20.0;
 
 struct Options {
     std::string script;
@@ -113,23 +112,25 @@ private:
 enum class Step { Next, Quit, Failed };
 
 Step runCommand(const std::string& line, AppDelegate& delegate, FrameLoop& loop, desktop::Watcher& watcher) {
-    std::istringstream in(line);
-    std::string command;
-    if (!(in >> command) || command[0] == '#') return Step::Next;
+    desktop::ScriptLine parsed;
+    std::string error;
+    const bool valid = desktop::parseScriptLine(line, parsed, error);
+    const std::string& command = parsed.command;
+    if (valid && command.empty()) return Step::Next;
     std::printf("> %s\n", line.c_str());
+    if (!valid) {
+        std::printf("%s\n", error.c_str());
+        return Step::Failed;
+    }
     if (command == "quit") return Step::Quit;
     if (command == "wait") {
-        double seconds = 0;
-        if (!(in >> seconds)) return Step::Failed;
-        loop.runFor(seconds);
+        loop.runFor(parsed.seconds);
         return Step::Next;
     }
     if (command == "until") {
         // Real time varies with the machine; a script waits for what it needs rather than guessing.
-        std::string name;
-        double limit = kUntilLimitSeconds;
-        if (!(in >> name)) return Step::Failed;
-        in >> limit;
+        const std::string& name = parsed.node;
+        const double limit = parsed.seconds;
         // Only in a settled scene: during a transition the screen coming in does not take touches yet.
         const auto there = [&name] {
             const std::string scene = desktop::sceneName();
@@ -154,8 +155,7 @@ Step runCommand(const std::string& line, AppDelegate& delegate, FrameLoop& loop,
         std::fputs(desktop::dumpScene().c_str(), stdout);
         return Step::Next;
     }
-    std::string name;
-    if (!(in >> name)) return Step::Failed;
+    const std::string& name = parsed.node;
     engine::Node* node = desktop::findInScene(name);
     if (!node) {
         std::printf("no node '%s' in the running scene\n", name.c_str());
@@ -168,17 +168,15 @@ Step runCommand(const std::string& line, AppDelegate& delegate, FrameLoop& loop,
     }
     if (command == "type" || command == "answer") {
         engine::ui::EditBox* box = nullptr;
-        std::string text;
+        std::string text = parsed.text;
         if (command == "type") {
             box = desktop::editBoxAt(node);
-            std::getline(in >> std::ws, text);
         } else {
             // The parental gate's sum: the question node shows "a+b=?".
-            std::string boxName;
             int first = 0, second = 0;
-            if (!(in >> boxName) || std::sscanf(desktop::textOf(node).c_str(), "%d+%d", &first, &second) != 2)
+            if (std::sscanf(desktop::textOf(node).c_str(), "%d+%d", &first, &second) != 2)
                 return Step::Failed;
-            box = desktop::editBoxAt(desktop::findInScene(boxName));
+            box = desktop::editBoxAt(desktop::findInScene(parsed.text));
             text = std::to_string(first + second);
         }
         if (!box) {
@@ -190,9 +188,7 @@ Step runCommand(const std::string& line, AppDelegate& delegate, FrameLoop& loop,
         return Step::Next;
     }
     if (command == "drag") {
-        float dx = 0, dy = 0;
-        if (!(in >> dx >> dy)) return Step::Failed;
-        desktop::drag(node, dx, dy, [&loop] { loop.frame(); });
+        desktop::drag(node, parsed.dx, parsed.dy, [&loop] { loop.frame(); });
         return Step::Next;
     }
     return Step::Failed;
