@@ -6,6 +6,8 @@ QOR_PACKAGES=(
     rapidjson-dev libpugixml-dev libcurl4-openssl-dev libssl-dev
     zlib1g-dev libminizip-dev libpng-dev libcpp-httplib-dev
 )
+# scripts/fuzz adds these: clang and its runtimes (libFuzzer, the sanitizers).
+QOR_FUZZ_PACKAGES=(clang libclang-rt-14-dev)
 
 qor_missing_packages() {
     local pkg status
