@@ -1,40 +1,28 @@
 // The local store file lives on the device, where it can be damaged or edited: whatever it holds,
 // every key the game reads reads without fault, and once written the store reads back the same values
 // and writes the same bytes again.
-#include <stdlib.h>
-
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
-#include <cstring>
-#include <filesystem>
+#include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/system/FileUtils.h"
 #include "engine/system/UserDefault.h"
+#include "fuzz/FuzzFiles.h"
 #include "manager/LocalSaveData.h"
 
 namespace {
 
 struct Folder {
-    std::string path;
-    std::string store;
+    fuzz::TempFolder folder{"store"};
+    std::string store = folder.path() + engine::UserDefault::kFileName;
 
-    Folder() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "qor-fuzz-store-XXXXXX").string();
-        if (!mkdtemp(pattern.data())) std::abort();
-        path = pattern + "/";
-        store = path + engine::UserDefault::kFileName;
-        engine::FileUtils::getInstance()->setWritablePath(path);
-    }
-    ~Folder() {
-        std::error_code error;
-        std::filesystem::remove_all(path, error);
-    }
+    Folder() { engine::FileUtils::getInstance()->setWritablePath(folder.path()); }
 };
 
 struct Reading {
@@ -74,9 +62,7 @@ std::string readFile(const std::string& path) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     static const Folder folder;
-    std::FILE* file = std::fopen(folder.store.c_str(), "wb");
-    if (!file || (size > 0 && std::fwrite(data, 1, size, file) != size) || std::fclose(file) != 0)
-        std::abort();
+    fuzz::writeFile(folder.store, std::string_view(reinterpret_cast<const char*>(data), size));
 
     engine::UserDefault::destroyInstance();
     const std::vector<Reading> first = readEveryKey();

@@ -1,12 +1,10 @@
 // Sprite sheets come from downloaded packs: whatever numbers a sheet holds, every frame it adds draws
 // into a render texture, plain and flipped, without undefined behaviour or a write out of bounds.
-#include <stdlib.h>
-
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
-#include <filesystem>
+#include <cstdlib>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/base/AutoreleasePool.h"
@@ -17,6 +15,7 @@
 #include "engine/sprite/Sprite.h"
 #include "engine/sprite/SpriteFrameCache.h"
 #include "engine/system/PropertyList.h"
+#include "fuzz/FuzzFiles.h"
 
 namespace {
 
@@ -24,18 +23,13 @@ constexpr int kTextureWide = 8;
 constexpr int kTextureHigh = 4;
 constexpr int kTargetSide = 16;
 
-// A folder of its own for the sheet file and its texture, removed when the run ends.
+// The sheet file and its texture, in a folder of their own.
 struct Files {
-    std::string folder;
-    std::string sheet;
-    std::string texture;
+    fuzz::TempFolder folder{"sheet"};
+    std::string sheet = folder.path() + "sheet.plist";
+    std::string texture = folder.path() + "sheet.png";
 
     Files() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "qor-fuzz-sheet-XXXXXX").string();
-        if (!mkdtemp(pattern.data())) std::abort();
-        folder = pattern;
-        sheet = folder + "/sheet.plist";
-        texture = folder + "/sheet.png";
         std::vector<unsigned char> pixels(kTextureWide * kTextureHigh * 4);
         for (std::size_t i = 0; i < pixels.size(); ++i)
             pixels[i] = static_cast<unsigned char>(i * 37 + 11);
@@ -43,24 +37,13 @@ struct Files {
         if (!image.initWithRawData(pixels.data(), kTextureWide, kTextureHigh) || !image.saveToFile(texture))
             std::abort();
     }
-    ~Files() {
-        std::error_code error;
-        std::filesystem::remove_all(folder, error);
-    }
 };
-
-bool writeSheet(const std::string& path, const std::uint8_t* data, std::size_t size) {
-    std::FILE* file = std::fopen(path.c_str(), "wb");
-    if (!file) return false;
-    const bool written = size == 0 || std::fwrite(data, 1, size, file) == size;
-    return std::fclose(file) == 0 && written;
-}
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     static const Files files;
-    if (!writeSheet(files.sheet, data, size)) std::abort();
+    fuzz::writeFile(files.sheet, std::string_view(reinterpret_cast<const char*>(data), size));
     engine::SpriteFrameCache* cache = engine::SpriteFrameCache::getInstance();
     cache->addSpriteFramesWithFile(files.sheet, files.texture);
 

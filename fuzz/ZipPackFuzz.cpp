@@ -1,39 +1,26 @@
 // Packs come from the data server: any bytes, as a pack archive, are refused or unpacked into the
 // pack's own fresh folder and nowhere else, no link is ever created, and a refused archive leaves the
 // folder empty and no staging behind.
-#include <stdlib.h>
-
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
-#include <string>
+#include <string_view>
 
 #include "engine/assets/ZipExtractor.h"
+#include "fuzz/FuzzFiles.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
 struct Folder {
-    fs::path root;
-    fs::path archive;
-    fs::path storage;
-    fs::path pack;
-
-    Folder() {
-        std::string pattern = (fs::temp_directory_path() / "qor-fuzz-zip-XXXXXX").string();
-        if (!mkdtemp(pattern.data())) std::abort();
-        root = fs::canonical(pattern);
-        archive = root / "pack.download";
-        storage = root / "storage";
-        pack = storage / "18";
-    }
-    ~Folder() {
-        std::error_code error;
-        fs::remove_all(root, error);
-    }
+    fuzz::TempFolder folder{"zip"};
+    fs::path root = fs::canonical(folder.path());
+    fs::path archive = root / "pack.download";
+    fs::path storage = root / "storage";
+    fs::path pack = storage / "18";
 };
 
 bool inside(const fs::path& folder, const fs::path& path) {
@@ -45,9 +32,7 @@ bool inside(const fs::path& folder, const fs::path& path) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     static const Folder folder;
-    std::FILE* file = std::fopen(folder.archive.c_str(), "wb");
-    if (!file || (size > 0 && std::fwrite(data, 1, size, file) != size) || std::fclose(file) != 0)
-        std::abort();
+    fuzz::writeFile(folder.archive, std::string_view(reinterpret_cast<const char*>(data), size));
 
     const engine::ZipExtractor::Result result =
         engine::ZipExtractor::extract(folder.archive.string(), folder.pack.string());
