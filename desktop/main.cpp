@@ -2,11 +2,13 @@
 // server (in process, on loopback) or another server, and prints what a player would see happen.
 //
 //   qor-desktop [--script FILE] [--server URL] [--world DIR] [--writable DIR] [--seed N]
+//               [--device new|returning]
 //
 // The seed (1 unless given) feeds the random numbers and the device's UUID, so that one seed and one
 // server script give one request log. Without a script it takes commands at a prompt on a terminal,
 // and elsewhere plays assets/scripts/first_start.txt. The in-process server serves assets/devworld
-// unless --world names another world folder.
+// unless --world names another world folder. A returning device is the one the in-process world's own
+// player (its player.json) used before: registered, the terms and the gate agreed, the tutorial done.
 //
 // Commands (script lines or at the prompt): see kCommands below; NODE is a name or a path "a/b/c".
 // Identifiers are printed masked and control characters escaped (desktop/Printable.h).
@@ -19,12 +21,12 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
-#include <sstream>
 #include <string>
 #include <thread>
 
 #include "app/AppDelegate.h"
 #include "desktop/Printable.h"
+#include "desktop/ScriptLine.h"
 #include "desktop/Win32IAP.h"
 #include "devserver/GameServer.h"
 #include "devserver/LoopbackServer.h"
@@ -35,6 +37,9 @@
 #include "engine/render/ScreenCapture.h"
 #include "engine/scene/Director.h"
 #include "engine/system/FileUtils.h"
+#include "engine/system/UserDefault.h"
+#include "manager/LocalSaveData.h"
+#include "manager/UUIDUtility.h"
 #include "network/GameConnect.h"
 #include "platform/DesktopJavaBridge.h"
 #include "platform/Services.h"
@@ -44,7 +49,8 @@ namespace {
 
 // Played when nobody is at a terminal to type commands.
 constexpr const char* kFirstStartScript = QOR_SOURCE_DIR "/assets/scripts/first_start.txt";
-constexpr double kUntilLimitSeconds = 20.0;
+// The tutorial's progress record once it is finished.
+constexpr int kTutorialFinishedRecord = 20;
 
 constexpr const char* kCommands[] = {
     "wait SECONDS                  let the game run",
@@ -72,6 +78,7 @@ struct Options {
     std::string world = QOR_SOURCE_DIR "/assets/devworld";
     std::string writable;
     long seed = 1;
+    bool returning = false;
 };
 
 bool parseOptions(int argc, char** argv, Options& options) {
@@ -86,13 +93,34 @@ bool parseOptions(int argc, char** argv, Options& options) {
             options.world = argv[++i];
         else if (arg == "--writable")
             options.writable = argv[++i];
-        else if (arg == "--seed") {
+        else if (arg == "--device") {
+            const std::string device = argv[++i];
+            if (device != "new" && device != "returning") return false;
+            options.returning = device == "returning";
+        } else if (arg == "--seed") {
             char* end = nullptr;
             options.seed = std::strtol(argv[++i], &end, 10);
             if (*end) return false;
         } else
             return false;
     }
+    return true;
+}
+
+// Stores what the world's own player left on this device on earlier starts; before the launch, which
+// reads the registered flag.
+bool prepareReturningDevice(devserver::GameServer* server) {
+    if (!server) return false;
+    const std::string uuid = server->withWorld([](devserver::World& world) {
+        return world.players().empty() ? std::string() : world.players().front().uuid;
+    });
+    if (uuid.empty()) return false;
+    engine::UserDefault::getInstance()->setStringForKey(UUIDUtility::LOGIN_ID_KEY, uuid);
+    LocalSaveData* store = LocalSaveData::getInstance();
+    for (LocalSaveKey key :
+         {LOCAL_KEY_REGISTERED, LOCAL_KEY_LICENSE, LOCAL_KEY_ADULT_APPROVAL, LOCAL_KEY_TUTORIAL})
+        store->saveBooleanData(key, true);
+    store->saveIntegerData(LOCAL_KEY_TUTORIAL_STEP, kTutorialFinishedRecord);
     return true;
 }
 
@@ -140,27 +168,34 @@ enum class Step { Next, Quit, Failed, Unknown };
 // At the prompt the terminal has shown the line already; a script's lines are echoed.
 Step runCommand(const std::string& line, AppDelegate& delegate, FrameLoop& loop, desktop::Watcher& watcher,
                 bool echo) {
-    std::istringstream in(line);
-    std::string command;
-    if (!(in >> command) || command[0] == '#') return Step::Next;
+    desktop::ScriptLine parsed;
+    std::string error;
+    const bool valid = desktop::parseScriptLine(line, parsed, error);
+    const std::string& command = parsed.command;
+    if (valid && command.empty()) return Step::Next;
     if (echo) desktop::say("> " + desktop::printable(line));
+    if (!valid) {
+        if (error == desktop::kUnknownCommand) {
+            desktop::say("unknown command '" + desktop::printable(command) + "'");
+            sayCommands();
+            return Step::Unknown;
+        }
+        desktop::say(error);
+        return Step::Failed;
+    }
     if (command == "quit") return Step::Quit;
     if (command == "help") {
         sayCommands();
         return Step::Next;
     }
     if (command == "wait") {
-        double seconds = 0;
-        if (!(in >> seconds)) return Step::Failed;
-        loop.runFor(seconds);
+        loop.runFor(parsed.seconds);
         return Step::Next;
     }
     if (command == "until") {
         // Real time varies with the machine; a script waits for what it needs rather than guessing.
-        std::string name;
-        double limit = kUntilLimitSeconds;
-        if (!(in >> name)) return Step::Failed;
-        in >> limit;
+        const std::string& name = parsed.node;
+        const double limit = parsed.seconds;
         // Only in a settled scene: during a transition the screen coming in does not take touches yet.
         const auto there = [&name] {
             const std::string scene = desktop::sceneName();
@@ -190,8 +225,7 @@ Step runCommand(const std::string& line, AppDelegate& delegate, FrameLoop& loop,
         return Step::Next;
     }
     if (command == "shot") {
-        std::string file;
-        if (!(in >> file)) return Step::Failed;
+        const std::string& file = parsed.node;
         // The capture is drawn in the next frame.
         bool done = false, saved = false;
         engine::captureScreen([&](bool ok, const std::string&) { done = true, saved = ok; },
@@ -201,13 +235,7 @@ Step runCommand(const std::string& line, AppDelegate& delegate, FrameLoop& loop,
         if (!saved) desktop::say("the shot " + desktop::printable(file) + " was not written");
         return saved ? Step::Next : Step::Failed;
     }
-    if (command != "tap" && command != "type" && command != "answer" && command != "drag") {
-        desktop::say("unknown command '" + desktop::printable(command) + "'");
-        sayCommands();
-        return Step::Unknown;
-    }
-    std::string name;
-    if (!(in >> name)) return Step::Failed;
+    const std::string& name = parsed.node;
     engine::Node* node = desktop::findInScene(name);
     if (!node) {
         desktop::say("no node '" + desktop::printable(name) + "' in the running scene");
@@ -220,17 +248,15 @@ Step runCommand(const std::string& line, AppDelegate& delegate, FrameLoop& loop,
     }
     if (command == "type" || command == "answer") {
         engine::ui::EditBox* box = nullptr;
-        std::string text;
+        std::string text = parsed.text;
         if (command == "type") {
             box = desktop::editBoxAt(node);
-            std::getline(in >> std::ws, text);
         } else {
             // The parental gate's sum: the question node shows "a+b=?".
-            std::string boxName;
             int first = 0, second = 0;
-            if (!(in >> boxName) || std::sscanf(desktop::textOf(node).c_str(), "%d+%d", &first, &second) != 2)
+            if (std::sscanf(desktop::textOf(node).c_str(), "%d+%d", &first, &second) != 2)
                 return Step::Failed;
-            box = desktop::editBoxAt(desktop::findInScene(boxName));
+            box = desktop::editBoxAt(desktop::findInScene(parsed.text));
             text = std::to_string(first + second);
         }
         if (!box) {
@@ -242,9 +268,7 @@ Step runCommand(const std::string& line, AppDelegate& delegate, FrameLoop& loop,
         return Step::Next;
     }
     if (command == "drag") {
-        float dx = 0, dy = 0;
-        if (!(in >> dx >> dy)) return Step::Failed;
-        desktop::drag(node, dx, dy, [&loop] { loop.frame(); });
+        desktop::drag(node, parsed.dx, parsed.dy, [&loop] { loop.frame(); });
         return Step::Next;
     }
     return Step::Failed;
@@ -301,7 +325,7 @@ int main(int argc, char** argv) {
     if (!parseOptions(argc, argv, options)) {
         std::fprintf(stderr,
                      "usage: qor-desktop [--script FILE] [--server URL] [--world DIR] [--writable DIR] "
-                     "[--seed N]\n");
+                     "[--seed N] [--device new|returning]\n");
         return 2;
     }
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
@@ -332,6 +356,11 @@ int main(int argc, char** argv) {
         }
         base = loopback->baseUrl();
         desktop::say("server: the world " + desktop::printable(options.world) + " at " + base);
+    }
+
+    if (options.returning && !prepareReturningDevice(server.get())) {
+        std::fprintf(stderr, "qor-desktop: a returning device needs the in-process world and its player\n");
+        return 2;
     }
 
     srand48(options.seed);
