@@ -35,7 +35,6 @@ public:
     __attribute__((weak)) void setShowShop(bool show);
     __attribute__((weak)) void pauseAll();
     __attribute__((weak)) void resumeAll();
-    __attribute__((weak)) void setShowHeader();
     __attribute__((weak)) bool checkRankUp();
     __attribute__((weak)) bool checkChallengeClear();
     __attribute__((weak)) void checkRankUpNextFrame();

@@ -125,7 +125,6 @@ TEST_F(ProductionFlowTest, APageChangesOnlyOnceTheCoverIsWhiteAndTheStatusIsSave
     EXPECT_EQ(cover(flow), 0) << "the cover fades out again over 0.25 s";
     ASSERT_TRUE(settle());
     EXPECT_EQ(sorted(takeRequests()), saves(1)) << "one status save for one page change";
-    EXPECT_EQ(startupprobe::count("HomeLayer::setShowHeader"), 1) << "the header follows the save";
     EXPECT_EQ(startupprobe::count("HomeLayer::checkRankUpNextFrame"), 0) << "only the closing save checks";
 }
 

@@ -69,9 +69,6 @@ void HomeLayer::pauseAll() {
 void HomeLayer::resumeAll() {
     startupprobe::calls().push_back("HomeLayer::resumeAll");
 }
-void HomeLayer::setShowHeader() {
-    startupprobe::calls().push_back("HomeLayer::setShowHeader");
-}
 void HomeLayer::checkRankUpNextFrame() {
     startupprobe::calls().push_back("HomeLayer::checkRankUpNextFrame");
 }
