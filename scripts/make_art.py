@@ -5,9 +5,9 @@ Every kind of thing has its own fill and a darker outline, so that a shot of the
 plates, the shop's floor and wall tiles, chairs, the register and objects (decoration atlases), the
 shop background, cups (a back and a front layer), flavours, toppings and their thumbnails, the rarity
 star, the taste-type and currency icons (which the customers' wishes also show), the leaving customers'
-thanks, the production screen's tabs, the flavour tanks, trays, bowl, marks and gauge digits, customer
-figures front and back (the four facings mirror these two), and the mascot's default parts. The
-pictures are committed; run this again after changing it:
+thanks, the production screen's tabs, the flavour tanks, trays, bowl, marks and gauge digits, the
+flavour materials' thumbnails, customer figures front and back (the four facings mirror these two), and
+the mascot's default parts. The pictures are committed; run this again after changing it:
 
     scripts/make_art.py            # writes into assets/game
     scripts/make_art.py --check    # fails when a committed picture differs from what it would draw
@@ -411,6 +411,20 @@ def down_arrow(c, x, y, w, h):
             lambda px, py: abs(px - (x + w / 2)) <= (y + h - py) * 0.9, solid((240, 120, 80)))
 
 
+def material_thumbnail(kind):
+    """A store material's thumbnail: a carton of milk or a heap of sugar cubes."""
+    c = Canvas(100, 100)
+    outlined_rounded(c, 0, 0, 100, 100, 12, (255, 250, 240), 2)
+    if kind == "milk":
+        outlined_rounded(c, 30, 26, 40, 60, 4, (250, 250, 255), 3)
+        c.shape((30, 10, 70, 28), lambda px, py: abs(px - 50) <= (py - 10) * 1.2, solid((120, 170, 230)))
+        c.rect(34, 50, 32, 14, solid((120, 170, 230)))
+    else:
+        for x, y in ((24, 58), (52, 58), (38, 34)):
+            outlined_rounded(c, x, y, 26, 26, 4, (255, 255, 255), 2)
+    return c
+
+
 def tray(index):
     """A flavour in its tray: a mound of the flavour's colour."""
     def paint(c, x, y, w, h):
@@ -670,6 +684,8 @@ def everything():
         out.append((name + ".png", painted(w, h, paint).png()))
     for item in range(1, 10):
         out.append(("tray_%d.png" % item, painted(110, 110, tray(item - 1)).png()))
+    # The flavour materials of the store.
+    out += [("Thum_101.png", material_thumbnail("milk").png()), ("Thum_102.png", material_thumbnail("sugar").png())]
     out += thanks_sheet()
     for npc, colour in CUSTOMERS.items():
         front, front_plist = sheet("%04d" % npc, "%04d" % npc, CUSTOMER_FRONT, colour, "%04d_Plist.png" % npc)
