@@ -23,6 +23,7 @@
 #include <memory>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "app/AppDelegate.h"
 #include "desktop/Printable.h"
@@ -56,7 +57,7 @@ constexpr const char* kCommands[] = {
     "wait SECONDS                  let the game run",
     "until NODE-OR-SCENE [LIMIT]   run until the node can be tapped or the scene runs (LIMIT s, 20)",
     "tap NODE                      tap the node's centre",
-    "drag NODE DX DY               drag from the node's centre by DX, DY points",
+    "drag NODE DX DY [DX DY ...]   drag from the node's centre through points given from it",
     "type NODE TEXT                type into the edit box at or below NODE and press return",
     "answer QUESTION BOX           type into BOX the sum that QUESTION (\"a+b=?\") asks",
     "background, foreground        send the app to the background, bring it back",
@@ -268,7 +269,10 @@ Step runCommand(const std::string& line, AppDelegate& delegate, FrameLoop& loop,
         return Step::Next;
     }
     if (command == "drag") {
-        desktop::drag(node, parsed.dx, parsed.dy, [&loop] { loop.frame(); });
+        std::vector<engine::Vec2> path = {engine::Vec2(parsed.dx, parsed.dy)};
+        for (const auto& [dx, dy] : parsed.waypoints)
+            path.emplace_back(dx, dy);
+        desktop::drag(node, path, [&loop] { loop.frame(); });
         return Step::Next;
     }
     return Step::Failed;
