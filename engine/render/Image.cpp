@@ -91,8 +91,30 @@ bool decodePng(const unsigned char* data, std::size_t size, std::vector<unsigned
     return true;
 }
 
-bool encodePng(std::FILE* file, const unsigned char* pixels, int width, int height,
-               std::vector<png_bytep>& rows) {
+void writeToFile(png_structp png, png_bytep data, png_size_t length) {
+    if (std::fwrite(data, 1, length, static_cast<std::FILE*>(png_get_io_ptr(png))) != length)
+        png_error(png, "short write");
+}
+
+void flushFile(png_structp png) {
+    std::fflush(static_cast<std::FILE*>(png_get_io_ptr(png)));
+}
+
+void writeToMemory(png_structp png, png_bytep data, png_size_t length) {
+    auto* out = static_cast<std::vector<unsigned char>*>(png_get_io_ptr(png));
+    out->insert(out->end(), data, data + length);
+}
+
+void flushNothing(png_structp) {}
+
+// The row pointers are made before libpng starts, so that a longjmp out of it skips no destructor.
+bool writePng(const unsigned char* pixels, int width, int height, const PngLayout& layout,
+              std::vector<png_bytep>& rows, void* io, png_rw_ptr write, png_flush_ptr flush) {
+    rows.resize(std::size_t(height));
+    for (int y = 0; y < height; ++y) {
+        const int stored = layout.bottomRowFirst ? height - 1 - y : y;
+        rows[std::size_t(y)] = const_cast<png_bytep>(pixels + std::size_t(stored) * width * kChannels);
+    }
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, quietError, quietWarning);
     if (!png) return false;
     png_infop info = png_create_info_struct(png);
@@ -104,14 +126,18 @@ bool encodePng(std::FILE* file, const unsigned char* pixels, int width, int heig
         png_destroy_write_struct(&png, &info);
         return false;
     }
-    png_init_io(png, file);
-    png_set_IHDR(png, info, png_uint_32(width), png_uint_32(height), 8, PNG_COLOR_TYPE_RGB_ALPHA,
-                 PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-    png_write_info(png, info);
-    rows.resize(std::size_t(height));
-    for (int y = 0; y < height; ++y) {
-        rows[std::size_t(y)] = const_cast<png_bytep>(pixels + std::size_t(y) * width * kChannels);
+    png_set_write_fn(png, io, write, flush);
+    png_set_IHDR(png, info, png_uint_32(width), png_uint_32(height), 8,
+                 layout.withoutAlpha ? PNG_COLOR_TYPE_RGB : PNG_COLOR_TYPE_RGB_ALPHA, PNG_INTERLACE_NONE,
+                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    if (layout.compressionLevel >= 0) {
+        png_set_compression_level(png, layout.compressionLevel);
+        // At the fast levels the filters' search costs more than it saves.
+        if (layout.compressionLevel <= 3) png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_NONE);
     }
+    png_write_info(png, info);
+    // The rows keep their fourth byte, which libpng leaves out.
+    if (layout.withoutAlpha) png_set_filler(png, 0, PNG_FILLER_AFTER);
     png_write_image(png, rows.data());
     png_write_end(png, nullptr);
     png_destroy_write_struct(&png, &info);
@@ -163,10 +189,22 @@ bool Image::saveToFile(const std::string& path) const {
     std::FILE* file = std::fopen(path.c_str(), "wb");
     if (!file) return false;
     std::vector<png_bytep> rows;
-    const bool encoded = encodePng(file, _pixels.data(), _width, _height, rows);
+    const bool encoded =
+        writePng(_pixels.data(), _width, _height, PngLayout{}, rows, file, writeToFile, flushFile);
     const bool closed = std::fclose(file) == 0;
     if (!(encoded && closed)) std::remove(path.c_str());
     return encoded && closed;
+}
+
+bool encodePng(const unsigned char* rgba, int width, int height, const PngLayout& layout,
+               std::vector<unsigned char>& out) {
+    if (!rgba || width <= 0 || height <= 0 || width > Image::kMaxSide || height > Image::kMaxSide)
+        return false;
+    std::vector<png_bytep> rows;
+    const std::size_t start = out.size();
+    if (writePng(rgba, width, height, layout, rows, &out, writeToMemory, flushNothing)) return true;
+    out.resize(start);
+    return false;
 }
 
 }  // namespace engine

@@ -41,4 +41,16 @@ private:
     int _height = 0;
 };
 
+// How raw RGBA8 pixels go into a PNG: rows bottom first (as the rasteriser draws them), alpha left out
+// (a screen is opaque), and zlib's level (1 is the fastest; below 0 zlib's own default).
+struct PngLayout {
+    bool bottomRowFirst = false;
+    bool withoutAlpha = false;
+    int compressionLevel = -1;
+};
+
+// The PNG of width × height RGBA8 pixels, appended to out; false (out as it was) when it cannot be made.
+bool encodePng(const unsigned char* rgba, int width, int height, const PngLayout& layout,
+               std::vector<unsigned char>& out);
+
 }  // namespace engine
