@@ -1,12 +1,13 @@
 // qor-desktop: the desktop host. Runs the game's application delegate in real time against the fake
 // server (in process, on loopback) or another server, and prints what a player would see happen.
 //
-//   qor-desktop [--script FILE] [--server URL] [--world DIR] [--writable DIR] [--seed N]
+//   qor-desktop [--script FILE] [--server URL] [--world DIR] [--writable DIR] [--seed N] [--web [PORT]]
 //
 // The seed (1 unless given) feeds the random numbers and the device's UUID, so that one seed and one
 // server script give one request log. Without a script it takes commands at a prompt on a terminal,
 // and elsewhere plays assets/scripts/first_start.txt. The in-process server serves assets/devworld
-// unless --world names another world folder.
+// unless --world names another world folder. --web also serves the live view in a browser (desktop/WebView.h;
+// PORT 0 or none takes a free one); then, with no script and no terminal, the page alone plays.
 //
 // Commands (script lines or at the prompt): see kCommands below; NODE is a name or a path "a/b/c".
 // Identifiers are printed masked and control characters escaped (desktop/Printable.h).
@@ -14,10 +15,12 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -25,6 +28,7 @@
 
 #include "app/AppDelegate.h"
 #include "desktop/Printable.h"
+#include "desktop/WebView.h"
 #include "desktop/Win32IAP.h"
 #include "devserver/GameServer.h"
 #include "devserver/LoopbackServer.h"
@@ -44,7 +48,12 @@ namespace {
 
 // Played when nobody is at a terminal to type commands.
 constexpr const char* kFirstStartScript = QOR_SOURCE_DIR "/assets/scripts/first_start.txt";
+constexpr const char* kPageFolder = QOR_SOURCE_DIR "/desktop/web";
 constexpr double kUntilLimitSeconds = 20.0;
+constexpr long kLastPort = 65535;
+
+// Set by SIGINT and SIGTERM: the host ends as after quit, tidying up behind it.
+volatile std::sig_atomic_t s_stopAsked = 0;
 
 constexpr const char* kCommands[] = {
     "wait SECONDS                  let the game run",
@@ -52,6 +61,7 @@ constexpr const char* kCommands[] = {
     "tap NODE                      tap the node's centre",
     "drag NODE DX DY               drag from the node's centre by DX, DY points",
     "type NODE TEXT                type into the edit box at or below NODE and press return",
+    "enter TEXT                    type into the edit box a tap opened and press return",
     "answer QUESTION BOX           type into BOX the sum that QUESTION (\"a+b=?\") asks",
     "background, foreground        send the app to the background, bring it back",
     "tree                          the scene tree with what its texts show",
@@ -72,11 +82,23 @@ struct Options {
     std::string world = QOR_SOURCE_DIR "/assets/devworld";
     std::string writable;
     long seed = 1;
+    // The live view's port; -1 without one.
+    long web = -1;
 };
 
 bool parseOptions(int argc, char** argv, Options& options) {
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
+        if (arg == "--web") {
+            // The port is optional: a number after it is the port, anything else the next option.
+            options.web = 0;
+            char* end = nullptr;
+            if (i + 1 < argc && argv[i + 1][0] != '-') {
+                options.web = std::strtol(argv[++i], &end, 10);
+                if (*end || options.web < 0 || options.web > kLastPort) return false;
+            }
+            continue;
+        }
         if (i + 1 >= argc) return false;
         if (arg == "--script")
             options.script = argv[++i];
@@ -109,6 +131,12 @@ class FrameLoop {
 public:
     explicit FrameLoop(desktop::Watcher& watcher) : watcher_(watcher), last_(engine::Clock::micros()) {}
 
+    // With a live view: its picture asked for before each frame, its input handled after.
+    void showIn(desktop::WebView* web, std::function<void()> handleInput) {
+        web_ = web;
+        handleInput_ = std::move(handleInput);
+    }
+
     void runFor(double seconds) {
         const engine::Micros end =
             engine::Clock::micros() + engine::secondsToMicros(static_cast<float>(seconds));
@@ -122,17 +150,21 @@ public:
             engine::secondsToMicros(engine::Director::getInstance()->getAnimationInterval());
         const engine::Micros wait = last_ + interval - engine::Clock::micros();
         if (wait > 0) std::this_thread::sleep_for(std::chrono::microseconds(wait));
+        if (web_) web_->beforeFrame();
         const engine::Micros now = engine::Clock::micros();
         engine::Director::getInstance()->tick(now - last_);
         last_ = now;
         watcher_.update();
+        if (handleInput_) handleInput_();
     }
 
-    static bool ended() { return engine::Director::getInstance()->isEnded(); }
+    static bool ended() { return s_stopAsked || engine::Director::getInstance()->isEnded(); }
 
 private:
     desktop::Watcher& watcher_;
     engine::Micros last_;
+    desktop::WebView* web_ = nullptr;
+    std::function<void()> handleInput_;
 };
 
 enum class Step { Next, Quit, Failed, Unknown };
@@ -187,6 +219,18 @@ Step runCommand(const std::string& line, AppDelegate& delegate, FrameLoop& loop,
         std::istringstream tree(desktop::dumpScene());
         for (std::string node; std::getline(tree, node);)
             desktop::say(node);
+        return Step::Next;
+    }
+    if (command == "enter") {
+        std::string text;
+        std::getline(in >> std::ws, text);
+        engine::ui::EditBox* box = desktop::editingBox();
+        if (!box) {
+            desktop::say("no edit box is open for typing: tap one first");
+            return Step::Failed;
+        }
+        desktop::type(box, text);
+        watcher.update();
         return Step::Next;
     }
     if (command == "shot") {
@@ -277,6 +321,31 @@ int runPrompt(AppDelegate& delegate, FrameLoop& loop, desktop::Watcher& watcher)
     return 0;
 }
 
+// The live view's page is the only input.
+int runServing(FrameLoop& loop) {
+    while (!FrameLoop::ended())
+        loop.frame();
+    return 0;
+}
+
+// Touches go to the director as a finger's would; commands run as if typed at the prompt, echoed.
+void handleWebInput(desktop::WebView& web, AppDelegate& delegate, FrameLoop& loop,
+                    desktop::Watcher& watcher) {
+    for (const desktop::WebView::Input& input : web.takeInput()) {
+        if (input.isTouch) {
+            engine::Director::getInstance()->injectTouch(input.phase, input.finger, input.at);
+            continue;
+        }
+        if (runCommand(input.command, delegate, loop, watcher, true) == Step::Failed)
+            desktop::say("could not do: " + desktop::printable(input.command));
+    }
+    watcher.update();
+}
+
+void askToStop(int) {
+    s_stopAsked = 1;
+}
+
 int runScript(const std::string& path, AppDelegate& delegate, FrameLoop& loop, desktop::Watcher& watcher) {
     std::ifstream file(path);
     if (!file) {
@@ -301,10 +370,27 @@ int main(int argc, char** argv) {
     if (!parseOptions(argc, argv, options)) {
         std::fprintf(stderr,
                      "usage: qor-desktop [--script FILE] [--server URL] [--world DIR] [--writable DIR] "
-                     "[--seed N]\n");
+                     "[--seed N] [--web [PORT]]\n");
         return 2;
     }
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
+    std::signal(SIGINT, askToStop);
+    std::signal(SIGTERM, askToStop);
+
+    // First, so that the page shows every line from the start.
+    std::unique_ptr<desktop::WebView> web;
+    if (options.web >= 0) {
+        std::string error;
+        web = desktop::WebView::start(static_cast<int>(options.web), kPageFolder, error);
+        if (!web) {
+            std::fprintf(stderr, "qor-desktop: the live view did not start: %s\n",
+                         desktop::printable(error).c_str());
+            return 1;
+        }
+        desktop::sayAlsoTo([view = web.get()](const std::string& line) { view->addLine(line); });
+        desktop::say("web: the live view is at " + web->openAddress() + " behind a key; open file://" +
+                     desktop::printable(web->addressFile()) + " (readable by you only) to get there");
+    }
 
     const bool ownWritable = options.writable.empty();
     const std::string writable = ownWritable ? makeTempFolder() : options.writable;
@@ -355,13 +441,19 @@ int main(int argc, char** argv) {
     watcher.start();
 
     FrameLoop loop(watcher);
+    if (web) loop.showIn(web.get(), [&] { handleWebInput(*web, *delegate, loop, watcher); });
     int status = 0;
     if (options.script.empty() && isatty(STDIN_FILENO))
         status = runPrompt(*delegate, loop, watcher);
+    else if (options.script.empty() && web)
+        status = runServing(loop);
     else
         status =
             runScript(options.script.empty() ? kFirstStartScript : options.script, *delegate, loop, watcher);
-    desktop::say(std::string("host: ") + (FrameLoop::ended() ? "the director ended" : "done") + " after " +
+    const char* end = s_stopAsked                                  ? "stopped"
+                      : engine::Director::getInstance()->isEnded() ? "the director ended"
+                                                                   : "done";
+    desktop::say(std::string("host: ") + end + " after " +
                  std::to_string(engine::Director::getInstance()->getTotalFrames()) + " frames");
 
     watcher.stop();
@@ -369,6 +461,8 @@ int main(int argc, char** argv) {
     engine::Director::destroyInstance();
     delegate.reset();
     loopback.reset();
+    desktop::sayAlsoTo(nullptr);
+    web.reset();
     if (ownWritable) std::filesystem::remove_all(writable);
     return status;
 }
