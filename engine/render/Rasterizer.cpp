@@ -40,66 +40,108 @@ std::uint8_t toByte(double v) {
     return static_cast<std::uint8_t>(whole + (v - whole >= 0.5 ? 1 : 0));
 }
 
-// How one quad colours a pixel from its texel. The shortcuts give exactly what the blend in double gives:
-// an opaque texel under a plain tint with source factor 1 and destination factor 0 is the texel itself,
-// and a texel with nothing in it (or only colour under a source factor that is 0 at alpha 0) adds nothing
-// where the destination factor is 1 at alpha 0.
-struct Shading {
-    double tint[3];
-    double alphaScale;
-    bool premultiply;
-    bool greyscale;
-    BlendFunc func;
-    bool copyOpaque;
-    bool keepUnderClear;
-    bool keepUnderTransparent;
+bool readsDestination(BlendFactor factor) {
+    return factor == BlendFactor::DST_ALPHA || factor == BlendFactor::ONE_MINUS_DST_ALPHA;
+}
 
+// How one quad colours a pixel from its texel. The shortcuts give exactly what the blend in double gives:
+// an opaque texel under a plain tint with source factor 1 and destination factor 0 is the texel itself;
+// a texel with nothing in it (or only colour under a source factor that is 0 at alpha 0) adds nothing
+// where the destination factor is 1 at alpha 0; and unless a factor reads the destination, what a texel
+// gives is worked out once for a run of equal texels (a colour layer is one long run).
+class Shading {
+public:
     explicit Shading(const RasterQuad& q)
-        : tint{q.color.r / 255.0, q.color.g / 255.0, q.color.b / 255.0},
-          alphaScale(q.opacity / 255.0),
-          premultiply(q.blend.src == BlendFactor::ONE),
-          greyscale(q.greyscale),
-          func(q.blend) {
+        : _tint{q.color.r / 255.0, q.color.g / 255.0, q.color.b / 255.0},
+          _alphaScale(q.opacity / 255.0),
+          _premultiply(q.blend.src == BlendFactor::ONE),
+          _greyscale(q.greyscale),
+          _func(q.blend),
+          _readsDestination(readsDestination(q.blend.src) || readsDestination(q.blend.dst)) {
         const bool plain = q.color == Color3B::WHITE && q.opacity == 255 && !q.greyscale;
-        const bool srcOne = func.src == BlendFactor::ONE || func.src == BlendFactor::SRC_ALPHA;
-        const bool dstZero = func.dst == BlendFactor::ZERO || func.dst == BlendFactor::ONE_MINUS_SRC_ALPHA;
+        const bool srcOne = _func.src == BlendFactor::ONE || _func.src == BlendFactor::SRC_ALPHA;
+        const bool dstZero = _func.dst == BlendFactor::ZERO || _func.dst == BlendFactor::ONE_MINUS_SRC_ALPHA;
         const bool dstOneAtZero =
-            func.dst == BlendFactor::ONE || func.dst == BlendFactor::ONE_MINUS_SRC_ALPHA;
-        copyOpaque = plain && srcOne && dstZero;
-        keepUnderClear = dstOneAtZero;
-        keepUnderTransparent =
-            dstOneAtZero && (func.src == BlendFactor::ZERO || func.src == BlendFactor::SRC_ALPHA);
+            _func.dst == BlendFactor::ONE || _func.dst == BlendFactor::ONE_MINUS_SRC_ALPHA;
+        _copyOpaque = plain && srcOne && dstZero;
+        _keepUnderClear = dstOneAtZero;
+        _keepUnderTransparent =
+            dstOneAtZero && (_func.src == BlendFactor::ZERO || _func.src == BlendFactor::SRC_ALPHA);
     }
 
-    __attribute__((always_inline)) void apply(const std::uint8_t texel[4], std::uint8_t* dst) const {
-        if (texel[3] == 255 && copyOpaque) {
+    __attribute__((always_inline)) void apply(const std::uint8_t texel[4], std::uint8_t* dst) {
+        if (texel[3] == 255 && _copyOpaque) {
             std::memcpy(dst, texel, kChannels);
             return;
         }
         if (texel[3] == 0 &&
-            (keepUnderTransparent || (keepUnderClear && (texel[0] | texel[1] | texel[2]) == 0))) {
+            (_keepUnderTransparent || (_keepUnderClear && (texel[0] | texel[1] | texel[2]) == 0))) {
             return;
         }
-        blend(texel, dst);
+        std::uint32_t key;
+        std::memcpy(&key, texel, kChannels);
+        if (_readsDestination || !_run.valid || _run.texel != key) startRun(texel, key, dst);
+        if (_readsDestination) return;
+        if (_run.fixed) {
+            std::memcpy(dst, _run.out, kChannels);
+            return;
+        }
+        for (int c = 0; c < kChannels; ++c)
+            dst[c] = toByte(_run.srcTimesFs[c] + dst[c] * _run.fd);
     }
 
-    // The blend in double, out of line so that the shortcuts stay small.
-    __attribute__((noinline)) void blend(const std::uint8_t texel[4], std::uint8_t* dst) const {
+private:
+    // The blend in double. With a factor that reads the destination the pixel is blended here; else what
+    // the texel gives is kept for the texels after it.
+    __attribute__((noinline)) void startRun(const std::uint8_t texel[4], std::uint32_t key,
+                                            std::uint8_t* dst) {
         double src[4];
         for (int c = 0; c < 3; ++c) {
-            src[c] = texel[c] * tint[c];
-            if (premultiply) src[c] *= alphaScale;
+            src[c] = texel[c] * _tint[c];
+            if (_premultiply) src[c] *= _alphaScale;
         }
-        src[3] = texel[3] * alphaScale;
-        if (greyscale) {
+        src[3] = texel[3] * _alphaScale;
+        if (_greyscale) {
             const double luma = kLumaR * src[0] + kLumaG * src[1] + kLumaB * src[2];
             src[0] = src[1] = src[2] = luma;
         }
-        const double fs = factorValue(func.src, src, dst);
-        const double fd = factorValue(func.dst, src, dst);
-        for (int c = 0; c < kChannels; ++c)
-            dst[c] = toByte(src[c] * fs + dst[c] * fd);
+        const double fs = factorValue(_func.src, src, dst);
+        const double fd = factorValue(_func.dst, src, dst);
+        if (_readsDestination) {
+            for (int c = 0; c < kChannels; ++c)
+                dst[c] = toByte(src[c] * fs + dst[c] * fd);
+            return;
+        }
+        _run.valid = true;
+        _run.texel = key;
+        _run.fd = fd;
+        // Where the destination counts for nothing the result is one colour: dst × 0 adds a zero.
+        _run.fixed = fd == 0.0;
+        for (int c = 0; c < kChannels; ++c) {
+            _run.srcTimesFs[c] = src[c] * fs;
+            _run.out[c] = toByte(_run.srcTimesFs[c]);
+        }
     }
+
+    struct Run {
+        bool valid = false;
+        bool fixed = false;
+        std::uint32_t texel = 0;
+        double srcTimesFs[kChannels] = {};
+        double fd = 0;
+        std::uint8_t out[kChannels] = {};
+    };
+
+    double _tint[3];
+    double _alphaScale;
+    bool _premultiply;
+    bool _greyscale;
+    BlendFunc _func;
+    bool _readsDestination;
+    bool _copyOpaque = false;
+    bool _keepUnderClear = false;
+    bool _keepUnderTransparent = false;
+    Run _run;
 };
 
 const std::uint8_t kSolidTexel[kChannels] = {255, 255, 255, 255};
@@ -120,7 +162,7 @@ bool inScissorY(const RasterTarget& target, double py) {
 }
 
 // Any transform: every pixel of the bounding box is mapped back on its own.
-void rasterizeGeneral(RasterTarget& target, const RasterQuad& q, const QuadFrame& f, const Shading& shading) {
+void rasterizeGeneral(RasterTarget& target, const RasterQuad& q, const QuadFrame& f, Shading& shading) {
     const bool textured = q.texture.pixels && q.texture.width > 0 && q.texture.height > 0;
     for (int j = f.j0; j < f.j1; ++j) {
         const double py = j + 0.5;
@@ -153,8 +195,7 @@ void rasterizeGeneral(RasterTarget& target, const RasterQuad& q, const QuadFrame
 // Scales, flips and moves only: a pixel's node x depends on its column alone and its node y on its row,
 // so both are worked out once a column and once a row, with the same arithmetic as the general case.
 // Most quads of a frame are drawn here.
-void rasterizeAxisAligned(RasterTarget& target, const RasterQuad& q, const QuadFrame& f,
-                          const Shading& shading) {
+void rasterizeAxisAligned(RasterTarget& target, const RasterQuad& q, const QuadFrame& f, Shading& shading) {
     // Reused from quad to quad: a frame draws thousands.
     thread_local std::vector<std::size_t> pixelOffsets;
     thread_local std::vector<double> columnS;
@@ -281,7 +322,7 @@ void rasterizeQuad(RasterTarget& target, const RasterQuad& q) {
 
     f.ia = m.d / det, f.ib = -m.b / det, f.ic = -m.c / det, f.id = m.a / det;
     f.itx = -(f.ia * m.tx + f.ic * m.ty), f.ity = -(f.ib * m.tx + f.id * m.ty);
-    const Shading shading(q);
+    Shading shading(q);
     // Without turn or shear the cross terms are zeros, which add nothing to a pixel's node position.
     if (m.b == 0 && m.c == 0)
         rasterizeAxisAligned(target, q, f, shading);
