@@ -6,8 +6,9 @@
 // The seed (1 unless given) feeds the random numbers and the device's UUID, so that one seed and one
 // server script give one request log. Without a script it takes commands at a prompt on a terminal,
 // and elsewhere plays assets/scripts/first_start.txt. The in-process server serves assets/devworld
-// unless --world names another world folder. --web also serves the live view in a browser (desktop/WebView.h;
-// PORT 0 or none takes a free one); then, with no script and no terminal, the page alone plays.
+// unless --world names another world folder. --web also serves the live view in a browser
+// (desktop/LiveView.h; PORT 0 or none takes a free one); then, with neither a script nor a terminal, the
+// page alone plays.
 //
 // Commands (script lines or at the prompt): see kCommands below; NODE is a name or a path "a/b/c".
 // Identifiers are printed masked and control characters escaped (desktop/Printable.h).
@@ -27,8 +28,8 @@
 #include <thread>
 
 #include "app/AppDelegate.h"
+#include "desktop/LiveView.h"
 #include "desktop/Printable.h"
-#include "desktop/WebView.h"
 #include "desktop/Win32IAP.h"
 #include "devserver/GameServer.h"
 #include "devserver/LoopbackServer.h"
@@ -132,7 +133,7 @@ public:
     explicit FrameLoop(desktop::Watcher& watcher) : watcher_(watcher), last_(engine::Clock::micros()) {}
 
     // With a live view: its picture asked for before each frame, its input handled after.
-    void showIn(desktop::WebView* web, std::function<void()> handleInput) {
+    void showIn(desktop::LiveView* web, std::function<void()> handleInput) {
         web_ = web;
         handleInput_ = std::move(handleInput);
     }
@@ -163,7 +164,7 @@ public:
 private:
     desktop::Watcher& watcher_;
     engine::Micros last_;
-    desktop::WebView* web_ = nullptr;
+    desktop::LiveView* web_ = nullptr;
     std::function<void()> handleInput_;
 };
 
@@ -329,9 +330,9 @@ int runServing(FrameLoop& loop) {
 }
 
 // Touches go to the director as a finger's would; commands run as if typed at the prompt, echoed.
-void handleWebInput(desktop::WebView& web, AppDelegate& delegate, FrameLoop& loop,
+void handleWebInput(desktop::LiveView& web, AppDelegate& delegate, FrameLoop& loop,
                     desktop::Watcher& watcher) {
-    for (const desktop::WebView::Input& input : web.takeInput()) {
+    for (const desktop::LiveView::Input& input : web.takeInput()) {
         if (input.isTouch) {
             engine::Director::getInstance()->injectTouch(input.phase, input.finger, input.at);
             continue;
@@ -378,10 +379,10 @@ int main(int argc, char** argv) {
     std::signal(SIGTERM, askToStop);
 
     // First, so that the page shows every line from the start.
-    std::unique_ptr<desktop::WebView> web;
+    std::unique_ptr<desktop::LiveView> web;
     if (options.web >= 0) {
         std::string error;
-        web = desktop::WebView::start(static_cast<int>(options.web), kPageFolder, error);
+        web = desktop::LiveView::start(static_cast<int>(options.web), kPageFolder, error);
         if (!web) {
             std::fprintf(stderr, "qor-desktop: the live view did not start: %s\n",
                          desktop::printable(error).c_str());

@@ -10,10 +10,11 @@
 
 #include "engine/base/Vec2.h"
 #include "engine/event/Touch.h"
+#include "engine/render/ScreenCapture.h"
 
 namespace desktop {
 
-class WebView {
+class LiveView {
 public:
     // What a page sent: a finger in design points, or a line for the host's commands ("tree",
     // "background", "foreground", "enter TEXT").
@@ -27,8 +28,8 @@ public:
 
     // Serves the page and its script from pageFolder on 127.0.0.1:port (0 takes a free port). Null, with
     // the reason in error, when it cannot.
-    static std::unique_ptr<WebView> start(int port, const std::string& pageFolder, std::string& error);
-    ~WebView();
+    static std::unique_ptr<LiveView> start(int port, const std::string& pageFolder, std::string& error);
+    ~LiveView();
 
     // "http://127.0.0.1:<port>/": the address without its key, which may be shown.
     std::string openAddress() const;
@@ -43,19 +44,22 @@ public:
     // What the pages sent since the last call, in order.
     std::vector<Input> takeInput();
 
-    WebView(const WebView&) = delete;
-    WebView& operator=(const WebView&) = delete;
+    LiveView(const LiveView&) = delete;
+    LiveView& operator=(const LiveView&) = delete;
 
     struct State;
 
 private:
-    WebView() = default;
+    LiveView() = default;
 
     std::shared_ptr<State> state_;
 };
 
+// The PNG a page gets of a frame: without alpha (the screen is opaque), at zlib's fastest level.
+bool encodeFrame(const engine::ScreenPixels& picture, std::vector<unsigned char>& png);
+
 // One line of what a page sends ("down 0 320.5 100", "command tree", "enter Hanako"); false when it is
 // none of those.
-bool parseInput(const std::string& line, WebView::Input& input);
+bool parseInput(const std::string& line, LiveView::Input& input);
 
 }  // namespace desktop

@@ -1,4 +1,4 @@
-#include "desktop/WebView.h"
+#include "desktop/LiveView.h"
 
 #include <fcntl.h>
 #include <httplib.h>
@@ -21,7 +21,6 @@
 #include <utility>
 
 #include "engine/render/Image.h"
-#include "engine/render/ScreenCapture.h"
 #include "engine/scene/GLView.h"
 
 namespace desktop {
@@ -45,8 +44,6 @@ constexpr auto kWatchedFor = std::chrono::seconds(3);
 constexpr std::size_t kLinesKept = 20000;
 constexpr std::size_t kLinesAReply = 2000;
 constexpr int kFingers = 10;
-// zlib's fastest level: a frame is encoded well within a frame's time.
-constexpr engine::PngLayout kFrameLayout{true, true, 1};
 
 using Clock = std::chrono::steady_clock;
 
@@ -94,7 +91,7 @@ std::uint64_t countParameter(const httplib::Request& request, const char* name) 
 
 }  // namespace
 
-struct WebView::State {
+struct LiveView::State {
     std::string key;
     int port = 0;
     std::string folder;
@@ -135,7 +132,14 @@ struct WebView::State {
     void stop();
 };
 
-bool parseInput(const std::string& line, WebView::Input& input) {
+bool encodeFrame(const engine::ScreenPixels& picture, std::vector<unsigned char>& png) {
+    // zlib's fastest level: a busy frame is encoded in a few milliseconds, and a page on loopback takes
+    // the bigger file as fast.
+    constexpr engine::PngLayout kLayout{true, true, 1};
+    return engine::encodePng(picture.rgba.data(), picture.width, picture.height, kLayout, png);
+}
+
+bool parseInput(const std::string& line, LiveView::Input& input) {
     std::istringstream in(line);
     std::string word;
     in >> word;
@@ -153,7 +157,7 @@ bool parseInput(const std::string& line, WebView::Input& input) {
             !std::isfinite(y))
             return false;
         // A finger never leaves the screen.
-        input = WebView::Input{};
+        input = LiveView::Input{};
         input.isTouch = true;
         input.phase = phase;
         input.finger = finger;
@@ -165,21 +169,21 @@ bool parseInput(const std::string& line, WebView::Input& input) {
         std::string name, rest;
         in >> name;
         if ((name != "tree" && name != "background" && name != "foreground") || (in >> rest)) return false;
-        input = WebView::Input{};
+        input = LiveView::Input{};
         input.command = name;
         return true;
     }
     if (word == "enter") {
         std::string text;
         std::getline(in >> std::ws, text);
-        input = WebView::Input{};
+        input = LiveView::Input{};
         input.command = "enter " + text;
         return true;
     }
     return false;
 }
 
-std::unique_ptr<WebView> WebView::start(int port, const std::string& pageFolder, std::string& error) {
+std::unique_ptr<LiveView> LiveView::start(int port, const std::string& pageFolder, std::string& error) {
     auto state = std::make_shared<State>();
     if (!readFile(pageFolder + "/live.html", state->page) ||
         !readFile(pageFolder + "/live.js", state->script)) {
@@ -232,24 +236,24 @@ std::unique_ptr<WebView> WebView::start(int port, const std::string& pageFolder,
     // A stop() before the listen loop runs is lost and the join would wait for ever.
     while (!http.is_running())
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    std::unique_ptr<WebView> view(new WebView());
+    std::unique_ptr<LiveView> view(new LiveView());
     view->state_ = std::move(state);
     return view;
 }
 
-WebView::~WebView() {
+LiveView::~LiveView() {
     state_->stop();
 }
 
-std::string WebView::openAddress() const {
+std::string LiveView::openAddress() const {
     return "http://" + std::string(kHost) + ":" + std::to_string(state_->port) + "/";
 }
 
-const std::string& WebView::addressFile() const {
+const std::string& LiveView::addressFile() const {
     return state_->file;
 }
 
-void WebView::beforeFrame() {
+void LiveView::beforeFrame() {
     State& state = *state_;
     if (Clock::now().time_since_epoch().count() > state.watchedUntil) return;
     std::vector<std::uint8_t> reuse;
@@ -268,7 +272,7 @@ void WebView::beforeFrame() {
         std::move(reuse));
 }
 
-void WebView::addLine(const std::string& line) {
+void LiveView::addLine(const std::string& line) {
     State& state = *state_;
     {
         std::lock_guard<std::mutex> lock(state.logMutex);
@@ -281,12 +285,12 @@ void WebView::addLine(const std::string& line) {
     state.logGrew.notify_all();
 }
 
-std::vector<WebView::Input> WebView::takeInput() {
+std::vector<LiveView::Input> LiveView::takeInput() {
     std::lock_guard<std::mutex> lock(state_->inputMutex);
     return std::exchange(state_->input, {});
 }
 
-void WebView::State::take(engine::ScreenPixels&& drawn) {
+void LiveView::State::take(engine::ScreenPixels&& drawn) {
     {
         std::lock_guard<std::mutex> lock(encodeMutex);
         picture = std::move(drawn);
@@ -295,7 +299,7 @@ void WebView::State::take(engine::ScreenPixels&& drawn) {
     pictureTaken.notify_one();
 }
 
-void WebView::State::encodeFrames() {
+void LiveView::State::encodeFrames() {
     engine::ScreenPixels shown;
     for (;;) {
         engine::ScreenPixels drawn;
@@ -309,7 +313,7 @@ void WebView::State::encodeFrames() {
         // Only a frame that differs from the one shown goes to the pages.
         if (drawn.width != shown.width || drawn.height != shown.height || drawn.rgba != shown.rgba) {
             auto png = std::make_shared<std::vector<unsigned char>>();
-            if (engine::encodePng(drawn.rgba.data(), drawn.width, drawn.height, kFrameLayout, *png)) {
+            if (encodeFrame(drawn, *png)) {
                 {
                     std::lock_guard<std::mutex> lock(frameMutex);
                     framePng = std::move(png);
@@ -325,7 +329,7 @@ void WebView::State::encodeFrames() {
     }
 }
 
-void WebView::State::installHandlers() {
+void LiveView::State::installHandlers() {
     http.set_default_headers({
         {"Cache-Control", "no-store"},
         {"X-Content-Type-Options", "nosniff"},
@@ -406,7 +410,7 @@ void WebView::State::installHandlers() {
     });
 }
 
-void WebView::State::stop() {
+void LiveView::State::stop() {
     stopping = true;
     // Under each lock, so that no waiter misses the news between its check and its wait.
     for (auto [mutex, condition] : {std::pair{&frameMutex, &frameShown},

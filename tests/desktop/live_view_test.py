@@ -6,7 +6,7 @@ WebDriver, sees the frames change, and plays the first start to the main scene w
 frame and the page's text field, asserting each step from the page's log panel. An address without the
 key is refused. The host and the page never show the key, nor an identifier in clear.
 
-    web_view_test.py QOR_DESKTOP
+    live_view_test.py QOR_DESKTOP
 
 Chromium and its WebDriver are found on PATH (chromium, chromedriver) unless QOR_CHROMIUM and
 QOR_CHROMEDRIVER name them.

@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "desktop/WebView.h"
+#include "desktop/LiveView.h"
 #include "engine/render/Image.h"
 #include "engine/scene/LayerColor.h"
 #include "engine/scene/Scene.h"
@@ -21,12 +21,12 @@
 
 namespace {
 
-class WebViewTest : public qor::test::EngineFixture {
+class LiveViewTest : public qor::test::EngineFixture {
 protected:
     void SetUp() override {
         EngineFixture::SetUp();
         std::string error;
-        view = desktop::WebView::start(0, qor::test::sourceDir() + "/desktop/web", error);
+        view = desktop::LiveView::start(0, qor::test::sourceDir() + "/desktop/web", error);
         ASSERT_TRUE(view) << "the live view should start: " << error;
         std::ifstream lead(view->addressFile());
         std::stringstream text;
@@ -70,12 +70,12 @@ protected:
         return reply.get();
     }
 
-    std::unique_ptr<desktop::WebView> view;
+    std::unique_ptr<desktop::LiveView> view;
     int port = 0;
     std::string root;
 };
 
-TEST_F(WebViewTest, OnlyTheKeyOpensThePage) {
+TEST_F(LiveViewTest, OnlyTheKeyOpensThePage) {
     const httplib::Result page = get(root + "/");
     ASSERT_TRUE(page) << "the page should answer on loopback";
     EXPECT_EQ(page->status, 200);
@@ -95,7 +95,7 @@ TEST_F(WebViewTest, OnlyTheKeyOpensThePage) {
     EXPECT_TRUE(view->takeInput().empty()) << "nothing from a page without the key reaches the game";
 }
 
-TEST_F(WebViewTest, FramesGoOutOnlyWhenThePictureChanges) {
+TEST_F(LiveViewTest, FramesGoOutOnlyWhenThePictureChanges) {
     engine::Scene* scene = engine::Scene::create();
     engine::LayerColor* layer = engine::LayerColor::create(engine::Color4B(200, 40, 40, 255), 100, 100);
     scene->addChild(layer);
@@ -127,7 +127,7 @@ TEST_F(WebViewTest, FramesGoOutOnlyWhenThePictureChanges) {
     EXPECT_EQ(moved->get_header_value("X-Frame"), "2");
 }
 
-TEST_F(WebViewTest, LinesComeInOrderFromWhereThePageIs) {
+TEST_F(LiveViewTest, LinesComeInOrderFromWhereThePageIs) {
     for (const char* line : {"host: seed 1", "scene TitleScene", "popup LicenseView: terms"})
         view->addLine(line);
     const httplib::Result all = get(root + "/log?after=0");
@@ -139,11 +139,11 @@ TEST_F(WebViewTest, LinesComeInOrderFromWhereThePageIs) {
     EXPECT_EQ(rest->body, "popup LicenseView: terms\n") << "a page asks for what it has not seen";
 }
 
-TEST_F(WebViewTest, APageSendsFingersAndTheViewsCommandsInOrder) {
+TEST_F(LiveViewTest, APageSendsFingersAndTheViewsCommandsInOrder) {
     EXPECT_EQ(post(root + "/input",
                    "down 0 320.5 100\nmove 0 330 120\nup 0 -5 2000\ncommand tree\n\nenter  Hanako Sweets"),
               204);
-    const std::vector<desktop::WebView::Input> got = view->takeInput();
+    const std::vector<desktop::LiveView::Input> got = view->takeInput();
     ASSERT_EQ(got.size(), 5u);
     EXPECT_TRUE(got[0].isTouch && got[0].phase == engine::TouchPhase::BEGAN && got[0].finger == 0);
     EXPECT_EQ(got[0].at, engine::Vec2(320.5f, 100));
