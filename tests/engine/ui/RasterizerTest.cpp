@@ -20,22 +20,11 @@ using engine::BlendFactor;
 constexpr int kWidth = 40;
 constexpr int kHeight = 36;
 
+// In the order of BlendFactor: 0, 1, source alpha, 1 - source alpha, destination alpha, 1 - it.
 double factorOf(BlendFactor factor, const double src[4], const std::uint8_t dst[4]) {
-    switch (factor) {
-        case BlendFactor::ZERO:
-            return 0;
-        case BlendFactor::ONE:
-            return 1;
-        case BlendFactor::SRC_ALPHA:
-            return src[3] / 255.0;
-        case BlendFactor::ONE_MINUS_SRC_ALPHA:
-            return 1.0 - src[3] / 255.0;
-        case BlendFactor::DST_ALPHA:
-            return dst[3] / 255.0;
-        case BlendFactor::ONE_MINUS_DST_ALPHA:
-            return 1.0 - dst[3] / 255.0;
-    }
-    return 0;
+    const double values[] = {
+        0, 1, src[3] / 255.0, 1.0 - src[3] / 255.0, dst[3] / 255.0, 1.0 - dst[3] / 255.0};
+    return values[static_cast<int>(factor)];
 }
 
 void drawByTheRule(engine::RasterTarget& target, const engine::RasterQuad& q) {
