@@ -3,8 +3,9 @@
 
 Every kind of thing has its own fill and a darker outline, so that a shot of the game reads: button
 plates, the shop's floor and wall tiles, chairs, the register and objects (decoration atlases), the
-shop background, ices in their cups and their thumbnails, customer figures front and back (the four
-facings mirror these two), and the mascot's default parts. The pictures are committed; run this again
+shop background, cups (a back and a front layer), flavours, toppings and their thumbnails, the rarity
+star, the taste-type and currency icons, customer figures front and back (the four facings mirror these
+two), and the mascot's default parts. The pictures are committed; run this again
 after changing it:
 
     scripts/make_art.py            # writes into assets/game
@@ -193,9 +194,32 @@ def ice_in_cup(c, cx, top, width, cup, flavour, scoops=1):
 
 
 def cup_picture(index):
-    """A cup's big picture: 1024 x 1024, shown as an upper and a lower half of 1024 x 512."""
+    """A cup's big picture: 1024 x 1024, two layers of 1024 x 512 drawn over each other. The upper half is
+    the back of the cup (its inside, behind the flavours), the lower half its front (the body and the near
+    lip, in front of them), so that flavours dropped into the rim sit inside the cup."""
     c = Canvas(1024, 1024)
-    ice_in_cup(c, 512, 40, 700, CUPS[index % len(CUPS)], FLAVOURS[index % len(FLAVOURS)], 2)
+    colour = CUPS[index % len(CUPS)]
+    cx, rim, half, rim_h, bottom, foot = 512, 230, 250, 50, 500, 170
+    line = 8
+
+    def in_rim(px, py, grow=0):
+        return ((px - cx) / (half + grow)) ** 2 + ((py - rim) / (rim_h + grow)) ** 2 <= 1.0
+
+    def in_body(px, py, inset=0):
+        if not (rim <= py <= bottom - inset):
+            return False
+        w = half + (foot - half) * (py - rim) / (bottom - rim)
+        return abs(px - cx) <= w - inset
+
+    # Back: the cup's inside seen over the rim.
+    c.ellipse(cx, rim, half, rim_h, darker(colour))
+    c.ellipse(cx, rim, half - line, rim_h - line, darker(colour, 0.75))
+    # Front: the body below the rim's near edge, outlined, with the near lip drawn over it.
+    box = (cx - half - line, 512 + rim - rim_h - line, cx + half + line, 512 + bottom)
+    c.shape(box, lambda px, py: in_body(px, py - 512) and not in_rim(px, py - 512, -line), darker(colour))
+    c.shape(box, lambda px, py: in_body(px, py - 512, line) and not in_rim(px, py - 512), solid(colour))
+    c.shape(box, lambda px, py: py - 512 >= rim and in_rim(px, py - 512) and not in_rim(px, py - 512, -line),
+            lighter(colour, 0.3))
     return c
 
 
@@ -210,6 +234,103 @@ def thumbnail(index):
     outlined_rounded(c, 0, 0, 100, 100, 12, (255, 250, 240), 2)
     ice_in_cup(c, 50, 10, 56, CUPS[index % len(CUPS)], FLAVOURS[index % len(FLAVOURS)])
     return c
+
+
+# Toppings, painted about a centre at a scale (1 on their 512 x 512 picture).
+def topping_painter(kind):
+    def paint(c, cx, cy, s):
+        if kind == "cherry":
+            c.rect(cx + 4 * s, cy - 110 * s, 10 * s, 70 * s, solid((60, 120, 50)))
+            outlined_ellipse(c, cx, cy, 70 * s, 66 * s, (210, 30, 50), max(2, int(6 * s)))
+            c.ellipse(cx - 24 * s, cy - 22 * s, 14 * s, 10 * s, lighter((210, 30, 50), 0.6))
+        elif kind == "wafer":
+            outlined_rounded(c, cx - 40 * s, cy - 120 * s, 80 * s, 240 * s, 10 * s, (230, 190, 120),
+                             max(2, int(6 * s)))
+            for i in range(1, 6):
+                c.rect(cx - 34 * s, cy - 120 * s + i * 40 * s, 68 * s, max(1, 4 * s), darker((230, 190, 120), 0.8))
+        elif kind == "sprinkles":
+            colours = [(240, 80, 120), (80, 170, 240), (250, 220, 60), (120, 210, 120), (250, 250, 250)]
+            for i in range(15):
+                x = cx + ((i * 71) % 200 - 100) * s
+                y = cy + ((i * 113) % 160 - 80) * s
+                c.rounded(x, y, 36 * s, 12 * s, 6 * s, solid(colours[i % len(colours)]))
+        else:  # cookie
+            outlined_ellipse(c, cx, cy, 100 * s, 96 * s, (190, 130, 70), max(2, int(6 * s)))
+            for dx, dy in [(-40, -30), (30, -45), (45, 25), (-20, 40), (0, 0)]:
+                c.ellipse(cx + dx * s, cy + dy * s, 12 * s, 10 * s, solid((90, 55, 30)))
+    return paint
+
+
+TOPPINGS = {9: "cherry", 10: "wafer", 11: "sprinkles", 12: "cookie"}
+
+
+def topping_picture(kind):
+    c = Canvas(512, 512)
+    topping_painter(kind)(c, 256, 256, 1.0)
+    return c
+
+
+def topping_thumbnail(kind):
+    c = Canvas(100, 100)
+    outlined_rounded(c, 0, 0, 100, 100, 12, (255, 250, 240), 2)
+    topping_painter(kind)(c, 50, 52, 0.32)
+    return c
+
+
+def star(c, cx, cy, outer, inner, rgba):
+    """A five-pointed star, point up."""
+    points = [(cx + (outer if i % 2 == 0 else inner) * math.sin(i * math.pi / 5),
+               cy - (outer if i % 2 == 0 else inner) * math.cos(i * math.pi / 5)) for i in range(10)]
+
+    def inside(px, py):
+        hit = False
+        for i in range(10):
+            (x0, y0), (x1, y1) = points[i], points[(i + 1) % 10]
+            if (y0 > py) != (y1 > py) and px < x0 + (py - y0) * (x1 - x0) / (y1 - y0):
+                hit = not hit
+        return hit
+    c.shape((cx - outer, cy - outer, cx + outer, cy + outer), inside, rgba)
+
+
+def sheet_of(folder, frames):
+    """Frames (suffix, width, height, painter) side by side in one picture: the picture and its sheet."""
+    width = sum(w for _, w, _, _ in frames)
+    height = max(h for _, _, h, _ in frames)
+    c = Canvas(width, height)
+    placed, x = [], 0
+    for suffix, w, h, paint in frames:
+        paint(c, x, 0, w, h)
+        placed.append(("%s/%s%s.png" % (folder, folder, suffix), x, 0, w, h))
+        x += w
+    return c, plist_text(placed, folder + ".png")
+
+
+def plate(rgb):
+    return lambda c, x, y, w, h: c.rect(x, y, w, h, solid(rgb))
+
+
+def type_icon(n):
+    """The taste-type icon n (1 to 8): a scoop of that type's colour on a cone."""
+    def paint(c, x, y, w, h):
+        c.shape((x, y + h * 0.45, x + w, y + h),
+                lambda px, py: abs(px - (x + w / 2)) <= (y + h - py) * 0.45, solid((210, 160, 90)))
+        outlined_ellipse(c, x + w / 2, y + h * 0.38, w * 0.36, h * 0.32, FLAVOURS[(n - 1) % len(FLAVOURS)])
+    return paint
+
+
+def coin(c, x, y, w, h):
+    outlined_ellipse(c, x + w / 2, y + h / 2, w / 2, h / 2, (250, 200, 40), 3)
+    c.rect(x + w / 2 - 2, y + h * 0.28, 4, h * 0.44, darker((250, 200, 40), 0.7))
+
+
+def ticket(c, x, y, w, h):
+    outlined_rounded(c, x, y + h * 0.15, w, h * 0.7, 4, (240, 110, 150), 2)
+    c.rect(x + w * 0.68, y + h * 0.25, 2, h * 0.5, lighter((240, 110, 150), 0.6))
+
+
+def rarity_star(c, x, y, w, h):
+    star(c, x + w / 2, y + h / 2 + 1, w / 2, w / 4.6, darker((250, 200, 40), 0.7))
+    star(c, x + w / 2, y + h / 2 + 1, w / 2 - 3, w / 4.6 - 1.5, solid((250, 210, 60)))
 
 
 # Figure parts: (suffix, width, height, painter). Front parts face the viewer, back parts show the hair.
@@ -344,6 +465,18 @@ def everything():
         item = index + 1
         out.append(("i_%d.png" % item, (cup_picture(index) if item <= 4 else flavour_picture(index)).png()))
         out.append(("Thum_%d.png" % item, thumbnail(index).png()))
+    for item, kind in TOPPINGS.items():
+        out.append(("i_%d.png" % item, topping_picture(kind).png()))
+        out.append(("Thum_%d.png" % item, topping_thumbnail(kind).png()))
+    # The ice-making sheet: the two dialog title plates, then the rarity star.
+    picture, plist = sheet_of("05_icemake", [("_0027", 240, 60, plate((200, 170, 240))),
+                                             ("_0029", 240, 60, plate((240, 210, 150))),
+                                             ("_0004", 28, 28, rarity_star)])
+    out += [("05_icemake.png", picture.png()), ("05_icemake.plist", plist)]
+    # The common sheet: the eight taste-type icons and the two currencies.
+    picture, plist = sheet_of("00_common", [("_ice%d" % n, 40, 40, type_icon(n)) for n in range(1, 9)] +
+                              [("_gold", 32, 32, coin), ("_ticket", 40, 32, ticket)])
+    out += [("00_common.png", picture.png()), ("00_common.plist", plist)]
     for npc, colour in CUSTOMERS.items():
         front, front_plist = sheet("%04d" % npc, "%04d" % npc, CUSTOMER_FRONT, colour, "%04d_Plist.png" % npc)
         back, back_plist = sheet("%04d_b" % npc, "%04d" % npc, CUSTOMER_BACK, colour, "%04d_b_Plist.png" % npc)

@@ -1,12 +1,10 @@
 #include "ui/QORImage.h"
 
-#include <cstdint>
 #include <new>
 #include <string>
 
 #include "engine/render/GLProgram.h"
 #include "engine/render/Image.h"
-#include "engine/render/RasterState.h"
 #include "engine/render/RenderTexture.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Texture2D.h"
@@ -14,6 +12,7 @@
 #include "engine/sprite/Sprite.h"
 #include "engine/sprite/SpriteFrame.h"
 #include "engine/sprite/SpriteFrameCache.h"
+#include "ui/PixelReadNode.h"
 
 namespace {
 
@@ -28,31 +27,6 @@ std::string pngName(const char* name) {
 void setProgram(engine::Sprite* sprite, const char* program) {
     if (sprite) sprite->setGLProgram(engine::GLProgramCache::getInstance()->getGLProgram(program));
 }
-
-// Reads one pixel of the render target bound when the renderer reaches it.
-class PixelRead : public engine::Node {
-public:
-    static PixelRead* create(const engine::Vec2& pixel) {
-        auto* node = new (std::nothrow) PixelRead;
-        if (!node) return nullptr;
-        node->_pixel = pixel;
-        node->autorelease();
-        return node;
-    }
-
-    void draw(engine::Renderer* renderer, const engine::AffineTransform&, std::uint32_t) override {
-        _command.init(getGlobalZOrder());
-        _command.func = [this]() { engine::raster::readPixels(int(_pixel.x), int(_pixel.y), 1, 1, _rgba); };
-        renderer->addCommand(&_command);
-    }
-
-    std::uint8_t byte(int i) const { return _rgba[i]; }
-
-private:
-    engine::Vec2 _pixel;
-    std::uint8_t _rgba[4] = {};
-    engine::CustomCommand _command;
-};
 
 }  // namespace
 
@@ -140,7 +114,7 @@ bool QORImage::isPixelInSprite(engine::Node* layout, engine::Sprite* sprite, con
     const engine::Size size = sprite->getContentSize();
     engine::RenderTexture* target = engine::RenderTexture::create(int(size.width), int(size.height));
     const float scale = engine::Director::getInstance()->getContentScaleFactor();
-    PixelRead* read = PixelRead::create(engine::Vec2(point.x * scale, point.y * scale));
+    PixelReadNode* read = PixelReadNode::create(engine::Vec2(point.x * scale, point.y * scale));
     if (!target || !read) return false;
     layout->addChild(target);
 
@@ -158,5 +132,5 @@ bool QORImage::isPixelInSprite(engine::Node* layout, engine::Sprite* sprite, con
     sprite->setPosition(position);
 
     layout->removeChild(target);
-    return read->byte(ALPHA_BYTE) != 0;
+    return read->getPixelValue(ALPHA_BYTE) != 0;
 }

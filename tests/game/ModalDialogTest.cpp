@@ -16,8 +16,6 @@
 #include "data/UserGoodCountData.h"
 #include "data/UserSalesData.h"
 #include "engine/audio/AudioEngine.h"
-#include "engine/event/EventDispatcher.h"
-#include "engine/event/EventListenerTouch.h"
 #include "engine/sprite/Sprite.h"
 #include "engine/sprite/SpriteFrame.h"
 #include "engine/sprite/SpriteFrameCache.h"
@@ -77,12 +75,7 @@ protected:
         srand48(2110);
         engine::AudioEngine::end();
         mainLayer = runWithMainLayer();
-        auto* below = engine::EventListenerTouchOneByOne::create();
-        below->onTouchBegan = [this](engine::Touch*, engine::Event*) {
-            ++touchesBelow;
-            return true;
-        };
-        director()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(below, mainLayer);
+        gamestate::countTouchesReaching(mainLayer, touchesBelow);
     }
     void TearDown() override {
         engine::SpriteFrameCache::destroyInstance();
