@@ -90,6 +90,23 @@ public:
             dst[c] = toByte(_run.srcTimesFs[c] + dst[c] * _run.fd);
     }
 
+    // What the texel makes of every pixel whatever was there, when that is one colour: an opaque texel
+    // copied, or a run that leaves nothing of the destination.
+    bool coversWith(const std::uint8_t texel[4], std::uint8_t out[4]) {
+        if (texel[3] == 255 && _copyOpaque) {
+            std::memcpy(out, texel, kChannels);
+            return true;
+        }
+        if (_readsDestination) return false;
+        std::uint32_t key;
+        std::memcpy(&key, texel, kChannels);
+        std::uint8_t unread[kChannels] = {};
+        startRun(texel, key, unread);
+        if (!_run.fixed) return false;
+        std::memcpy(out, _run.out, kChannels);
+        return true;
+    }
+
 private:
     // The blend in double. With a factor that reads the destination the pixel is blended here; else what
     // the texel gives is kept for the texels after it.
@@ -231,6 +248,8 @@ void rasterizeAxisAligned(RasterTarget& target, const RasterQuad& q, const QuadF
     }
     const std::size_t* texels = texelOffsets.data();
     const double dv = double(c.tl.texCoords.v) - c.bl.texCoords.v;
+    std::uint8_t cover[kChannels] = {};
+    const bool covers = !textured && shading.coversWith(kSolidTexel, cover);
     const std::size_t rowBytes = std::size_t(target.width) * kChannels;
     const std::size_t texelRowBytes = std::size_t(q.texture.width) * kChannels;
 
@@ -241,6 +260,13 @@ void rasterizeAxisAligned(RasterTarget& target, const RasterQuad& q, const QuadF
         if (ny < f.y0 || ny >= f.y1) continue;
         std::uint8_t* row = target.pixels + std::size_t(j) * rowBytes;
         if (!textured) {
+            // The columns are one run of the row, so a colour that covers is a plain fill.
+            if (covers) {
+                for (std::uint8_t *pixel = row + offsets[0], *end = row + offsets[count - 1] + kChannels;
+                     pixel != end; pixel += kChannels)
+                    std::memcpy(pixel, cover, kChannels);
+                continue;
+            }
             for (std::size_t k = 0; k < count; ++k)
                 shading.apply(kSolidTexel, row + offsets[k]);
             continue;
