@@ -42,11 +42,13 @@ private:
 };
 
 // How raw RGBA8 pixels go into a PNG: rows bottom first (as the rasteriser draws them), alpha left out
-// (a screen is opaque), and zlib's level (1 is the fastest; below 0 zlib's own default).
+// (a screen is opaque), zlib's level (1 is the fastest; below 0 zlib's own default), and how many threads
+// deflate bands of rows side by side.
 struct PngLayout {
     bool bottomRowFirst = false;
     bool withoutAlpha = false;
     int compressionLevel = -1;
+    int threads = 1;
 };
 
 // The PNG of width × height RGBA8 pixels, appended to out; false (out as it was) when it cannot be made.

@@ -2,6 +2,7 @@
 // hit test and the screen capture.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <string>
@@ -123,6 +124,20 @@ TEST_F(RenderTest, PicturesEncodeToPngInMemoryInEitherRowOrderWithOrWithoutAlpha
         EXPECT_EQ((Pixel{rgba[0], rgba[1], rgba[2], rgba[3]}), c.bottomRight)
             << c.name << ": the bottom-right pixel";
     }
+    // Bands of rows deflated on threads of their own read back as one picture, however many bands.
+    srand48(20260101);
+    std::vector<std::uint8_t> noise(9 * 7 * 4);
+    for (std::uint8_t& byte : noise)
+        byte = std::uint8_t(drand48() * 4) * 85;
+    for (int threads : {1, 3, 7, 20}) {
+        std::vector<unsigned char> png;
+        ASSERT_TRUE(engine::encodePng(noise.data(), 9, 7, {false, false, 1, threads}, png)) << threads;
+        engine::Image image;
+        ASSERT_TRUE(image.initWithImageData(png.data(), png.size())) << threads << " threads: should decode";
+        EXPECT_TRUE(std::equal(noise.begin(), noise.end(), image.getData()))
+            << "deflated in " << threads << " bands, the picture should read back as it was";
+    }
+
     std::vector<unsigned char> none;
     EXPECT_FALSE(engine::encodePng(drawn.data(), 0, 2, {}, none)) << "a picture without pixels has no PNG";
     EXPECT_TRUE(none.empty());
