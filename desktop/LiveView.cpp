@@ -133,9 +133,8 @@ struct LiveView::State {
 };
 
 bool encodeFrame(const engine::ScreenPixels& picture, std::vector<unsigned char>& png) {
-    // zlib's fastest level: a busy frame is encoded in a few milliseconds, and a page on loopback takes
-    // the bigger file as fast.
-    constexpr engine::PngLayout kLayout{true, true, 1};
+    // zlib's fastest level, in four bands at once: a busy floor takes a few milliseconds and some 70 KiB.
+    constexpr engine::PngLayout kLayout{true, true, 1, 4};
     return engine::encodePng(picture.rgba.data(), picture.width, picture.height, kLayout, png);
 }
 
