@@ -1,5 +1,5 @@
 // Decoded picture in memory: RGBA8, unpremultiplied, rows top first.
-// Owns its pixel buffer; PNG is the only format read and written (libpng).
+// Owns its pixel buffer; PNG is the only format read (through libpng) and written (our writer over zlib).
 #pragma once
 
 #include <cstddef>
