@@ -1,14 +1,16 @@
 // qor-desktop: the desktop host. Runs the game's application delegate in real time against the fake
 // server (in process, on loopback) or another server, and prints what a player would see happen.
 //
-//   qor-desktop [--script FILE] [--server URL] [--world DIR] [--writable DIR] [--seed N] [--web [PORT]]
+//   qor-desktop [--script FILE] [--server URL] [--world DIR] [--writable DIR] [--seed N]
+//               [--device new|returning] [--web [PORT]]
 //
 // The seed (1 unless given) feeds the random numbers and the device's UUID, so that one seed and one
 // server script give one request log. Without a script it takes commands at a prompt on a terminal,
 // and elsewhere plays assets/scripts/first_start.txt. The in-process server serves assets/devworld
-// unless --world names another world folder. --web also serves the live view in a browser
-// (desktop/LiveView.h; PORT 0 or none takes a free one); then, with neither a script nor a terminal, the
-// page alone plays.
+// unless --world names another world folder. A returning device is the one the in-process world's own
+// player (its player.json) used before: registered, the terms and the gate agreed, the tutorial done.
+// --web also serves the live view in a browser (desktop/LiveView.h; PORT 0 or none takes a free
+// one); then, with neither a script nor a terminal, the page alone plays.
 //
 // Commands (script lines or at the prompt): see kCommands below; NODE is a name or a path "a/b/c".
 // Identifiers are printed masked and control characters escaped (desktop/Printable.h).
@@ -40,6 +42,9 @@
 #include "engine/render/ScreenCapture.h"
 #include "engine/scene/Director.h"
 #include "engine/system/FileUtils.h"
+#include "engine/system/UserDefault.h"
+#include "manager/LocalSaveData.h"
+#include "manager/UUIDUtility.h"
 #include "network/GameConnect.h"
 #include "platform/DesktopJavaBridge.h"
 #include "platform/Services.h"
@@ -51,6 +56,8 @@ namespace {
 constexpr const char* kFirstStartScript = QOR_SOURCE_DIR "/assets/scripts/first_start.txt";
 constexpr const char* kPageFolder = QOR_SOURCE_DIR "/desktop/web";
 constexpr double kUntilLimitSeconds = 20.0;
+// The tutorial's progress record once it is finished.
+constexpr int kTutorialFinishedRecord = 20;
 constexpr long kLastPort = 65535;
 
 // Set by SIGINT and SIGTERM: the host ends as after quit, tidying up behind it.
@@ -83,6 +90,7 @@ struct Options {
     std::string world = QOR_SOURCE_DIR "/assets/devworld";
     std::string writable;
     long seed = 1;
+    bool returning = false;
     // The live view's port; -1 without one.
     long web = -1;
 };
@@ -109,13 +117,34 @@ bool parseOptions(int argc, char** argv, Options& options) {
             options.world = argv[++i];
         else if (arg == "--writable")
             options.writable = argv[++i];
-        else if (arg == "--seed") {
+        else if (arg == "--device") {
+            const std::string device = argv[++i];
+            if (device != "new" && device != "returning") return false;
+            options.returning = device == "returning";
+        } else if (arg == "--seed") {
             char* end = nullptr;
             options.seed = std::strtol(argv[++i], &end, 10);
             if (*end) return false;
         } else
             return false;
     }
+    return true;
+}
+
+// Stores what the world's own player left on this device on earlier starts; before the launch, which
+// reads the registered flag.
+bool prepareReturningDevice(devserver::GameServer* server) {
+    if (!server) return false;
+    const std::string uuid = server->withWorld([](devserver::World& world) {
+        return world.players().empty() ? std::string() : world.players().front().uuid;
+    });
+    if (uuid.empty()) return false;
+    engine::UserDefault::getInstance()->setStringForKey(UUIDUtility::LOGIN_ID_KEY, uuid);
+    LocalSaveData* store = LocalSaveData::getInstance();
+    for (LocalSaveKey key :
+         {LOCAL_KEY_REGISTERED, LOCAL_KEY_LICENSE, LOCAL_KEY_ADULT_APPROVAL, LOCAL_KEY_TUTORIAL})
+        store->saveBooleanData(key, true);
+    store->saveIntegerData(LOCAL_KEY_TUTORIAL_STEP, kTutorialFinishedRecord);
     return true;
 }
 
@@ -371,7 +400,7 @@ int main(int argc, char** argv) {
     if (!parseOptions(argc, argv, options)) {
         std::fprintf(stderr,
                      "usage: qor-desktop [--script FILE] [--server URL] [--world DIR] [--writable DIR] "
-                     "[--seed N] [--web [PORT]]\n");
+                     "[--seed N] [--device new|returning] [--web [PORT]]\n");
         return 2;
     }
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
@@ -419,6 +448,11 @@ int main(int argc, char** argv) {
         }
         base = loopback->baseUrl();
         desktop::say("server: the world " + desktop::printable(options.world) + " at " + base);
+    }
+
+    if (options.returning && !prepareReturningDevice(server.get())) {
+        std::fprintf(stderr, "qor-desktop: a returning device needs the in-process world and its player\n");
+        return 2;
     }
 
     srand48(options.seed);

@@ -13,4 +13,7 @@ public:
     static std::string getHost();
     // `path` starts with "/".
     static std::string getUrl(const std::string& path);
+    // What a page given by the server may open: a path becomes the web host's page; otherwise only an
+    // http or https address, and https alone for the game's own hosts. Empty for anything else.
+    static std::string getOpenableUrl(const std::string& url);
 };
