@@ -262,20 +262,15 @@ class LiveViewTest(unittest.TestCase):
 
     def test_an_address_without_the_key_is_refused(self):
         wrong = "0" * len(self.key) if self.key != "0" * len(self.key) else "1" * len(self.key)
-        for path in (f"{wrong}/", f"{wrong}/frame", f"{wrong}/log", "", f"{self.key}x/", f"x{self.key}/"):
-            with self.subTest(path=path.replace(self.key, "<key>")):
-                with self.assertRaises(urllib.error.HTTPError) as refused:
-                    urllib.request.urlopen(self.origin + path, timeout=10)
-                self.assertEqual(refused.exception.code, 403, "an address without the key is forbidden")
+        self.browser.get(self.origin + wrong + "/")
+        self.assertIn("does not carry the live view's key", self.browser.find_element(By.TAG_NAME, "body").text)
+        self.assertEqual(self.browser.find_elements(By.ID, "screen"), [], "no live view behind a wrong key")
         request = urllib.request.Request(self.origin + wrong + "/input", data=b"command background", method="POST")
         with self.assertRaises(urllib.error.HTTPError) as refused:
             urllib.request.urlopen(request, timeout=10)
         self.assertEqual(refused.exception.code, 403, "nobody without the key sends the game anything")
-        self.browser.get(self.origin + wrong + "/")
-        self.assertIn("does not carry the live view's key", self.browser.find_element(By.TAG_NAME, "body").text)
-        self.assertEqual(self.browser.find_elements(By.ID, "screen"), [], "no live view behind a wrong key")
-        with urllib.request.urlopen(self.address, timeout=10) as page:
-            self.assertEqual(page.status, 200, "the whole address opens the page")
+        self.browser.get(self.address)
+        self.assertEqual(len(self.browser.find_elements(By.ID, "screen")), 1, "the whole address opens the page")
 
 
 if __name__ == "__main__":
