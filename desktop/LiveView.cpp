@@ -10,7 +10,6 @@
 #include <chrono>
 #include <cmath>
 #include <condition_variable>
-#include <cstdio>
 #include <cstdlib>
 #include <deque>
 #include <filesystem>
@@ -39,6 +38,7 @@ constexpr int kNoContent = 204;
 // A page waits this long for a new frame or line, then asks again.
 constexpr auto kFrameWait = std::chrono::seconds(1);
 constexpr auto kLogWait = std::chrono::seconds(10);
+constexpr auto kListenWait = std::chrono::seconds(10);
 // No frames are drawn once no page has asked for one for this long.
 constexpr auto kWatchedFor = std::chrono::seconds(3);
 constexpr std::size_t kLinesKept = 20000;
@@ -46,6 +46,10 @@ constexpr std::size_t kLinesAReply = 2000;
 constexpr int kFingers = 10;
 
 using Clock = std::chrono::steady_clock;
+
+std::string originOf(int port) {
+    return "http://" + std::string(kHost) + ":" + std::to_string(port) + "/";
+}
 
 std::string hexOf(const unsigned char* bytes, std::size_t count) {
     static const char digits[] = "0123456789abcdef";
@@ -216,8 +220,7 @@ std::unique_ptr<LiveView> LiveView::start(int port, const std::string& pageFolde
     }
     state->folder = folder;
     state->file = folder + "/" + kAddressFileName;
-    const std::string address =
-        "http://" + std::string(kHost) + ":" + std::to_string(state->port) + "/" + state->key + "/";
+    const std::string address = originOf(state->port) + state->key + "/";
     const std::string lead =
         "<!DOCTYPE html>\n<meta charset=\"utf-8\">\n<meta http-equiv=\"refresh\" content=\"0; url=" +
         address + "\">\n<title>qor live view</title>\n<a href=\"" + address + "\">the live view</a>\n";
@@ -233,8 +236,14 @@ std::unique_ptr<LiveView> LiveView::start(int port, const std::string& pageFolde
     state->encoder = std::thread([raw = state.get()] { raw->encodeFrames(); });
     state->listener = std::thread([&http] { http.listen_after_bind(); });
     // A stop() before the listen loop runs is lost and the join would wait for ever.
-    while (!http.is_running())
+    const Clock::time_point deadline = Clock::now() + kListenWait;
+    while (!http.is_running() && Clock::now() < deadline)
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    if (!http.is_running()) {
+        state->stop();
+        error = "the server did not start listening";
+        return nullptr;
+    }
     std::unique_ptr<LiveView> view(new LiveView());
     view->state_ = std::move(state);
     return view;
@@ -245,7 +254,7 @@ LiveView::~LiveView() {
 }
 
 std::string LiveView::openAddress() const {
-    return "http://" + std::string(kHost) + ":" + std::to_string(state_->port) + "/";
+    return originOf(state_->port);
 }
 
 const std::string& LiveView::addressFile() const {
