@@ -15,7 +15,7 @@ constexpr const char* kUnknownCommand = "unknown command";
 struct ScriptLine {
     std::string command;   // "" for a blank line or a comment
     std::string node;      // until, tap, drag, type, answer; shot: the file
-    std::string text;      // type: the rest of the line; answer: the edit box
+    std::string text;      // type, enter: the rest of the line; answer: the edit box
     double seconds = 0;    // wait; until's limit
     float dx = 0, dy = 0;  // drag
 };

@@ -37,6 +37,7 @@ constexpr const char* kPrompt = "qor> ";
 constexpr int kQuartersShown = 4;
 
 bool s_promptShown = false;
+std::function<void(const std::string&)> s_listener;
 
 std::string typeName(const engine::Node* node) {
     int status = 0;
@@ -108,21 +109,29 @@ engine::Node* findNode(engine::Node* root, const std::string& name) {
     return nullptr;
 }
 
-void dumpInto(const engine::Node* node, int depth, std::string& out) {
-    const auto& size = node->getContentSize();
-    const auto& position = node->getPosition();
-    const std::string text = textOf(node);
-    out += format("%*s%s '%s' at (%.0f, %.0f) size %.0fx%.0f%s%s%s%s\n", depth * 2, "",
-                  typeName(node).c_str(), oneLine(node->getName()).c_str(), position.x, position.y,
-                  size.width, size.height, node->isVisible() ? "" : " hidden", text.empty() ? "" : " text '",
-                  oneLine(text).c_str(), text.empty() ? "" : "'");
-    for (const engine::Node* child : node->getChildren())
-        dumpInto(child, depth + 1, out);
+void findEditing(engine::Node* node, engine::ui::EditBox*& found) {
+    if (auto* box = dynamic_cast<engine::ui::EditBox*>(node); box && box->isEditing()) found = box;
+    for (engine::Node* child : node->getChildren())
+        findEditing(child, found);
 }
 
 engine::Vec2 centreOf(const engine::Node* node) {
     const auto& size = node->getContentSize();
     return node->convertToWorldSpace(engine::Vec2(size.width / 2, size.height / 2));
+}
+
+// Where the node sits in its parent, and where on the screen a tap on it lands.
+void dumpInto(const engine::Node* node, int depth, std::string& out) {
+    const auto& size = node->getContentSize();
+    const auto& position = node->getPosition();
+    const engine::Vec2 centre = centreOf(node);
+    const std::string text = textOf(node);
+    out += format("%*s%s '%s' at (%.0f, %.0f) size %.0fx%.0f screen centre (%.0f, %.0f)%s%s%s%s\n", depth * 2,
+                  "", typeName(node).c_str(), oneLine(node->getName()).c_str(), position.x, position.y,
+                  size.width, size.height, centre.x, centre.y, node->isVisible() ? "" : " hidden",
+                  text.empty() ? "" : " text '", oneLine(text).c_str(), text.empty() ? "" : "'");
+    for (const engine::Node* child : node->getChildren())
+        dumpInto(child, depth + 1, out);
 }
 
 }  // namespace
@@ -135,6 +144,11 @@ void say(const std::string& line) {
     std::fputs(line.c_str(), stdout);
     std::fputs("\n", stdout);
     std::fflush(stdout);
+    if (s_listener) s_listener(line);
+}
+
+void sayAlsoTo(std::function<void(const std::string&)> listener) {
+    s_listener = std::move(listener);
 }
 
 void showPrompt() {
@@ -320,6 +334,13 @@ engine::ui::EditBox* editBoxAt(engine::Node* node) {
     return nullptr;
 }
 
+engine::ui::EditBox* editingBox() {
+    engine::ui::EditBox* found = nullptr;
+    for (engine::Node* root : searchRoots())
+        findEditing(root, found);
+    return found;
+}
+
 std::string textOf(const engine::Node* node) {
     if (auto* text = dynamic_cast<const engine::ui::Text*>(node)) return text->getString();
     if (auto* label = dynamic_cast<const engine::Label*>(node)) return label->getString();
@@ -329,7 +350,7 @@ std::string textOf(const engine::Node* node) {
 }
 
 void type(engine::ui::EditBox* box, const std::string& text) {
-    box->beginEditing();
+    if (!box->isEditing()) box->beginEditing();
     // Bounded: a delegate may put text back.
     for (std::size_t left = box->getText().size(); left > 0 && !box->getText().empty(); --left)
         box->deleteBackward();
