@@ -227,10 +227,9 @@ engine::Node* AvatarNode::createSoldIceNode(const _USER_ICE_DATA_PARAM& ice) {
     engine::Node* node = engine::studio::LayoutLoader::createNode(SOLD_ICE_FILE);
     if (!node) return nullptr;
     WidgetUtil::setTextNumber(
-        dynamic_cast<engine::ui::Text*>(WidgetUtil::seekNodeByName(node, "Text_gold")),
+        WidgetUtil::seekWidget<engine::ui::Text>(node, "Text_gold"),
         UserCleaningData::getInstance()->getIceValue(ice.PRICE, CLEANING_PERCENT_CURRENT));
-    WidgetUtil::setTextNumber(dynamic_cast<engine::ui::Text*>(WidgetUtil::seekNodeByName(node, "Text_exp")),
-                              ice.EXP);
+    WidgetUtil::setTextNumber(WidgetUtil::seekWidget<engine::ui::Text>(node, "Text_exp"), ice.EXP);
     return node;
 }
 

@@ -52,10 +52,10 @@ bool NumberInputStepper::init() {
 
     if (engine::Node* root = ScreenLayer::addLayoutAtCentre(this, LAYOUT_FILE)) {
         m_root = root;
-        m_valueText = dynamic_cast<engine::ui::Text*>(WidgetUtil::seekNodeByName(root, "Text_number"));
+        m_valueText = WidgetUtil::seekWidget<engine::ui::Text>(root, "Text_number");
         const std::pair<const char*, int> buttons[] = {{"Button_plus", +1}, {"Button_minus", -1}};
         for (const auto& [name, direction] : buttons) {
-            auto* button = dynamic_cast<engine::ui::Button*>(WidgetUtil::seekNodeByName(root, name));
+            auto* button = WidgetUtil::seekWidget<engine::ui::Button>(root, name);
             if (!button) continue;
             button->addTouchEventListener([this, direction = direction](engine::Ref*, TouchEventType type) {
                 HoldRepeat::onButton(this, m_repeatDirection, m_tickCount, direction, type);
