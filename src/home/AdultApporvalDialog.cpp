@@ -123,7 +123,7 @@ bool AdultApporvalDialog::isAnswered() const {
 }
 
 void AdultApporvalDialog::buttonOkEvent(engine::Ref* sender, engine::ui::Widget::TouchEventType type) {
-    if (!WidgetUtil::onTouchParticleEffect(sender, type, WidgetUtil::TOUCH_PARTICLE_FILE, false)) return;
+    if (!WidgetUtil::isTouchEnded(sender, type)) return;
     SoundManager::PlaySE(SE_OK, false);
     if (!isAnswered()) {
         createQuestion();  // the typed text stays
@@ -134,7 +134,7 @@ void AdultApporvalDialog::buttonOkEvent(engine::Ref* sender, engine::ui::Widget:
 }
 
 void AdultApporvalDialog::buttonCancelEvent(engine::Ref* sender, engine::ui::Widget::TouchEventType type) {
-    if (!WidgetUtil::onTouchParticleEffect(sender, type, WidgetUtil::TOUCH_PARTICLE_FILE, false)) return;
+    if (!WidgetUtil::isTouchEnded(sender, type)) return;
     SoundManager::PlaySE(SE_CANCEL, false);
     engine::Director::getInstance()->end();
     removeFromParentAndCleanup(true);

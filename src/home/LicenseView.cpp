@@ -61,7 +61,7 @@ void LicenseView::addWebView(const std::string& url) {
 }
 
 void LicenseView::buttonLicenseEvent(engine::Ref* sender, engine::ui::Widget::TouchEventType type) {
-    if (!WidgetUtil::onTouchParticleEffect(sender, type, WidgetUtil::TOUCH_PARTICLE_FILE, false)) return;
+    if (!WidgetUtil::isTouchEnded(sender, type)) return;
     SoundManager::PlaySE(SE_OK, false);
     if (m_acceptCallback) m_acceptCallback();
     LocalSaveData::getInstance()->saveBooleanData(LOCAL_KEY_LICENSE, true);

@@ -63,7 +63,7 @@ void FlavorBlendResultDialog::initRecipeInfo(const _SYNTH_RECIPE_MASTER_DATA_PAR
 }
 
 void FlavorBlendResultDialog::buttonOkEvent(engine::Ref* sender, TouchEventType type) {
-    if (!WidgetUtil::onTouchParticleEffect(sender, type, WidgetUtil::TOUCH_PARTICLE_FILE, false)) return;
+    if (!WidgetUtil::isTouchEnded(sender, type)) return;
     if (m_okCallback) {
         m_okCallback();
         return;

@@ -160,7 +160,7 @@ void FlavorMakeItemNode::panelImageClicked() {
 }
 
 void FlavorMakeItemNode::buttonBuyEvent(engine::Ref* sender, TouchEventType type) {
-    if (!WidgetUtil::onTouchParticleEffect(sender, type, WidgetUtil::TOUCH_PARTICLE_FILE, false)) return;
+    if (!WidgetUtil::isTouchEnded(sender, type)) return;
     if (m_longPress) {
         m_longPress = false;
         return;

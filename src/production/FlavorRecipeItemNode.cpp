@@ -188,7 +188,7 @@ bool FlavorRecipeItemNode::convertToStoreItem(_STORE_ITEM_PARAM* out) const {
 }
 
 void FlavorRecipeItemNode::buttonBuyEvent(engine::Ref* sender, TouchEventType type) {
-    if (!WidgetUtil::onTouchParticleEffect(sender, type, WidgetUtil::TOUCH_PARTICLE_FILE, false)) return;
+    if (!WidgetUtil::isTouchEnded(sender, type)) return;
     if (m_longPress) {
         m_longPress = false;
         return;

@@ -38,10 +38,6 @@ bool isSortType(int type) {
     return type >= 1 && type <= ItemSortMenu::SORT_TYPES;
 }
 
-bool prologue(engine::Ref* sender, engine::ui::Widget::TouchEventType type) {
-    return WidgetUtil::onTouchParticleEffect(sender, type, WidgetUtil::TOUCH_PARTICLE_FILE, false);
-}
-
 }  // namespace
 
 const char* ItemSortMenu::getSortTypeTextKey(int type) {
@@ -106,7 +102,7 @@ void ItemSortMenu::setSort(int type) {
 }
 
 void ItemSortMenu::sortButton(engine::Ref* sender, engine::ui::Widget::TouchEventType type, int sortType) {
-    if (!prologue(sender, type)) return;
+    if (!WidgetUtil::isTouchEnded(sender, type)) return;
     SoundManager::PlaySE(SE_TAB_CHANGE, false);
     setSort(sortType);
     removeFromParent();
@@ -145,7 +141,7 @@ void ItemSortMenu::buttonStockASCEvent(engine::Ref* sender, engine::ui::Widget::
 }
 
 void ItemSortMenu::buttonBackEvent(engine::Ref* sender, engine::ui::Widget::TouchEventType type) {
-    if (!prologue(sender, type)) return;
+    if (!WidgetUtil::isTouchEnded(sender, type)) return;
     SoundManager::PlaySE(SE_BUTTON_B, false);
     removeFromParent();
 }

@@ -124,8 +124,7 @@ void RegisterScene::bindPage(int page, engine::Node* layout) {
         auto* button = WidgetUtil::seekWidget<Widget>(layout, name);
         if (!button) return static_cast<Widget*>(nullptr);
         button->addTouchEventListener([this, handler, se](engine::Ref* sender, Widget::TouchEventType type) {
-            if (!WidgetUtil::onTouchParticleEffect(sender, type, WidgetUtil::TOUCH_PARTICLE_FILE, false))
-                return;
+            if (!WidgetUtil::isTouchEnded(sender, type)) return;
             SoundManager::PlaySE(se, false);
             (this->*handler)(sender);
         });

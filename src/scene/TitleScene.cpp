@@ -199,7 +199,7 @@ void TitleScene::addDataRepairButton(engine::Node* layout) {
     button->addTouchEventListener([this](engine::Ref* sender, engine::ui::Widget::TouchEventType type) {
         // A repair during a login would start a second login and delete files under the running check.
         if (m_busy) return;
-        if (!WidgetUtil::onTouchParticleEffect(sender, type, WidgetUtil::TOUCH_PARTICLE_FILE, false)) return;
+        if (!WidgetUtil::isTouchEnded(sender, type)) return;
         SoundManager::PlaySE(SE_OK, false);
         if (CheckDataRepairDialog* dialog = CheckDataRepairDialog::create()) addChild(dialog);
     });
@@ -410,7 +410,7 @@ bool CheckDataRepairDialog::init() {
 }
 
 void CheckDataRepairDialog::buttonOkEvent(engine::Ref* sender, engine::ui::Widget::TouchEventType type) {
-    if (!WidgetUtil::onTouchParticleEffect(sender, type, WidgetUtil::TOUCH_PARTICLE_FILE, false)) return;
+    if (!WidgetUtil::isTouchEnded(sender, type)) return;
     if (m_okButton) m_okButton->setEnabled(false);
     if (m_cancelButton) m_cancelButton->setEnabled(false);
     SoundManager::PlaySE(SE_OK, false);

@@ -20,6 +20,7 @@
 #include "ui/LocalizationUtil.h"
 #include "ui/ModalDialog.h"
 #include "ui/PaidActionTargets.h"
+#include "ui/WidgetUtil.h"
 
 using engine::ui::Button;
 using engine::ui::Text;
@@ -252,18 +253,18 @@ void DefaultCheckDialog::setCancelEvent(TouchHandler handler) {
 // --- Handlers.
 
 void DefaultCheckDialog::buttonCancelEvent(engine::Ref* sender, TouchEventType type) {
-    if (!ModalDialog::isTouchEnded(sender, type)) return;
+    if (!WidgetUtil::isTouchEnded(sender, type)) return;
     ModalDialog::close(this, ModalDialog::SE_CANCEL);
 }
 
 void DefaultCheckDialog::buttonBuyTicketEvent(engine::Ref* sender, TouchEventType type) {
-    if (!ModalDialog::isTouchEnded(sender, type)) return;
+    if (!WidgetUtil::isTouchEnded(sender, type)) return;
     // The ticket shop would open on the parent here; the game has none yet, so the shortage ends here.
     ModalDialog::close(this, ModalDialog::SE_OK);
 }
 
 void DefaultCheckDialog::buttonAddSlotEvent(engine::Ref* sender, TouchEventType type) {
-    if (!ModalDialog::isTouchEnded(sender, type)) return;
+    if (!WidgetUtil::isTouchEnded(sender, type)) return;
     UserData* user = UserData::getInstance();
     if (!user->checkEnoughMoney(COST_TYPE_TICKET, m_price)) {
         ModalDialog::replaceWith(this, createNotEnoughTicketDialog());
@@ -319,7 +320,7 @@ void DefaultCheckDialog::buttonAddSlotEvent(engine::Ref* sender, TouchEventType 
 }
 
 void DefaultCheckDialog::buttonNowCompleteEvent(engine::Ref* sender, TouchEventType type) {
-    if (!ModalDialog::isTouchEnded(sender, type)) return;
+    if (!WidgetUtil::isTouchEnded(sender, type)) return;
     UserData* user = UserData::getInstance();
     if (!user->checkEnoughMoney(COST_TYPE_TICKET, m_price)) {
         ModalDialog::replaceWith(this, createNotEnoughTicketDialog());

@@ -35,7 +35,7 @@ engine::ui::Widget::ccWidgetEventCallback HeaderNode::onLocateEventCallback(cons
 }
 
 void HeaderNode::onTouchAddTicket(engine::Ref* sender, engine::ui::Widget::TouchEventType type) {
-    if (!WidgetUtil::onTouchParticleEffect(sender, type, WidgetUtil::TOUCH_PARTICLE_FILE, false)) return;
+    if (!WidgetUtil::isTouchEnded(sender, type)) return;
     if (auto* header = dynamic_cast<HeaderLayer*>(getParent())) header->showAddTicketPopup();
 }
 

@@ -11,6 +11,7 @@
 #include "engine/ui/Layout.h"
 #include "manager/SoundManager.h"
 #include "ui/ScreenLayer.h"
+#include "ui/WidgetUtil.h"
 
 namespace ModalDialog {
 

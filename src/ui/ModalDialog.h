@@ -1,6 +1,6 @@
 // The shell every modal dialog and message box shares: the dim over the screen, the studio layout sized
-// to the visible area and centred, touch swallowing, the button prologue, the sounds by role and the small
-// text chores of their set-ups. Static helpers; owns nothing.
+// to the visible area and centred, touch swallowing, the sounds by role and the small text chores of their
+// set-ups. Static helpers; owns nothing.
 #pragma once
 
 #include <cstdint>
@@ -9,7 +9,6 @@
 #include "engine/label/FormatText.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Widget.h"
-#include "ui/WidgetUtil.h"
 
 namespace engine {
 class Layer;
@@ -49,11 +48,6 @@ void setButtonEvent(engine::Node* layout, const std::string& name, TouchHandler 
 // Gives the layout the visible size, lays it out with aliased sprites and adds it; the dialog then
 // swallows every touch and sits centred on the screen.
 void attachLayout(engine::Layer* dialog, engine::Node* layout);
-
-// The dialogs' button prologue (touch particle, no scale effect): true at the end of the touch only.
-inline bool isTouchEnded(engine::Ref* sender, engine::ui::Widget::TouchEventType type) {
-    return WidgetUtil::onTouchParticleEffect(sender, type, WidgetUtil::TOUCH_PARTICLE_FILE, false);
-}
 
 // Plays the effect and removes the dialog from its parent.
 void close(engine::Node* dialog, int sound);
