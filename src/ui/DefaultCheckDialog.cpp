@@ -17,6 +17,7 @@
 #include "manager/GameManager.h"
 #include "manager/SoundManager.h"
 #include "ui/DefaultMessageBox.h"
+#include "ui/HeaderLayer.h"
 #include "ui/LocalizationUtil.h"
 #include "ui/ModalDialog.h"
 #include "ui/PaidActionTargets.h"
@@ -127,7 +128,7 @@ bool DefaultCheckDialogWithTicket::init() {
     m_ticketText = nullptr;
     if (!layout) return true;
     m_ticketText = WidgetUtil::seekWidget<Text>(layout, "Text_user_ticket");
-    ModalDialog::showTickets(m_ticketText);
+    HeaderLayer::showTickets(m_ticketText);
     finishSetUp(layout);
     return true;
 }
@@ -143,7 +144,7 @@ bool DefaultCheckDialogWithGold::init() {
     m_goldText = nullptr;
     if (!layout) return true;
     m_goldText = WidgetUtil::seekWidget<Text>(layout, "Text_user_gold");
-    ModalDialog::showGold(m_goldText);
+    HeaderLayer::showGold(m_goldText);
     finishSetUp(layout);
     return true;
 }
@@ -161,7 +162,7 @@ bool AddSlotCheckDialog::init() {
     if (!layout) return true;
     m_ticketText = WidgetUtil::seekWidget<Text>(layout, "Text_user_ticket");
     m_releaseRankText = WidgetUtil::seekWidget<Text>(layout, "Text_release_rank");
-    ModalDialog::showTickets(m_ticketText);
+    HeaderLayer::showTickets(m_ticketText);
     finishSetUp(layout);
     return true;
 }

@@ -79,13 +79,20 @@ void HeaderLayer::setShowName(const char* name) {
 }
 
 void HeaderLayer::setShowGold() {
-    const _USER_STATUS_DATA_PARAM* status = UserData::getInstance()->getUserData();
-    WidgetUtil::setTextNumber(m_goldText,
-                              long(status->GOLD) + long(UserSalesData::getInstance()->getSales()));
+    showGold(m_goldText);
 }
 
 void HeaderLayer::setShowTicket() {
-    WidgetUtil::setTextNumber(m_ticketText, long(UserData::getInstance()->getUserData()->COIN));
+    showTickets(m_ticketText);
+}
+
+void HeaderLayer::showGold(engine::ui::Text* text) {
+    WidgetUtil::setTextNumber(text, long(UserData::getInstance()->getUserData()->GOLD) +
+                                        long(UserSalesData::getInstance()->getSales()));
+}
+
+void HeaderLayer::showTickets(engine::ui::Text* text) {
+    WidgetUtil::setTextNumber(text, long(UserData::getInstance()->getUserData()->COIN));
 }
 
 void HeaderLayer::setShowRank() {

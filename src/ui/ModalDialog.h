@@ -63,8 +63,4 @@ void formatOwnText(engine::ui::Text* text, const Args&... args) {
     if (text) text->setString(engine::formatText(text->getString(), args...));
 }
 
-// The player's tickets, and the gold with the sales not saved yet (the header's figure).
-void showTickets(engine::ui::Text* text);
-void showGold(engine::ui::Text* text);
-
 }  // namespace ModalDialog
