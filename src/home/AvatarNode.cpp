@@ -3,10 +3,10 @@
 #include <new>
 #include <vector>
 
-#include "data/PlayerRequest.h"
 #include "data/UserCleaningData.h"
 #include "data/UserIceData.h"
 #include "engine/base/BlendFunc.h"
+#include "engine/base/PrintfText.h"
 #include "engine/sprite/ParticleSystemQuad.h"
 #include "engine/sprite/Sprite.h"
 #include "engine/sprite/SpriteFrameCache.h"
@@ -68,7 +68,7 @@ const SlotParts& slotParts(int slot) {
 }
 
 std::string partFile(int id, const char* suffix) {
-    return formatValue("%06d/%06d%s", id / PART_FOLDER_STEP * PART_FOLDER_STEP, id, suffix);
+    return engine::printfText("%06d/%06d%s", id / PART_FOLDER_STEP * PART_FOLDER_STEP, id, suffix);
 }
 
 // A single picture as a frame of its own name, read again each time the part is put on.

@@ -6,12 +6,12 @@
 
 #include "data/EventBannerMasterData.h"
 #include "data/FriendDetailData.h"
-#include "data/PlayerRequest.h"
 #include "data/SettingParamData.h"
 #include "data/ShopTemplateMasterData.h"
 #include "data/TelopMasterData.h"
 #include "data/UserData.h"
 #include "data/UserIceDataBase.h"
+#include "engine/base/PrintfText.h"
 #include "engine/render/Factory.h"
 #include "engine/render/TextureCache.h"
 #include "engine/scene/Director.h"
@@ -395,7 +395,7 @@ void HomeBaseLayer::showCleanParticle(int percent) {
             if (particle) particle->removeFromParent();
             particle = nullptr;
         } else if (!particle && m_floorPanel) {
-            particle = centredParticle(formatValue(CLEAN_PARTICLE_FORMAT, i + 1),
+            particle = centredParticle(engine::printfText(CLEAN_PARTICLE_FORMAT, i + 1),
                                        engine::Vec2(visible.width / 2, visible.height / 2));
             if (particle) m_floorPanel->addChild(particle);
         }
