@@ -6,11 +6,6 @@
 #include "manager/GameManager.h"
 #include "network/ReceiveData.h"
 
-// Only the transport shows the error popups; these weak stand-ins satisfy the link until the library
-// holds its own, which then take their place.
-__attribute__((weak)) void GameManager::showConnectError() {}
-__attribute__((weak)) void GameManager::showMaintain() {}
-
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     {
         ReceiveData reply;
