@@ -134,6 +134,6 @@ engine::Vec2 HeaderLayer::getGoldCenter() const {
 }
 
 void HeaderLayer::showAddTicketPopup() {
-    // The ticket shop and the home floor it opens over are not part of the library yet; with no floor
-    // above the header nothing is shown, which is also the rule off the home screen.
+    // The ticket shop, which opens over the shop-floor view above the header, is not part of the library
+    // yet, so nothing is shown.
 }
