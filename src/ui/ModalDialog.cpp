@@ -14,7 +14,7 @@
 namespace ModalDialog {
 
 bool addDim(engine::Layer* dialog) {
-    engine::LayerColor* dim = ScreenLayer::create(DIM_OPACITY, ScreenLayer::fromScreenCentre());
+    engine::LayerColor* dim = ScreenLayer::create(ScreenLayer::DIM_OPACITY, ScreenLayer::fromScreenCentre());
     if (!dim) return false;
     dialog->addChild(dim);
     return true;

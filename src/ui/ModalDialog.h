@@ -3,7 +3,6 @@
 // set-ups. Static helpers; owns nothing.
 #pragma once
 
-#include <cstdint>
 #include <string>
 
 #include "engine/label/FormatText.h"
@@ -20,8 +19,6 @@ class ImageView;
 }  // namespace engine
 
 namespace ModalDialog {
-
-constexpr std::uint8_t DIM_OPACITY = 40;
 
 // Sound effects by the role the dialogs play them in.
 constexpr int SE_OK = 3;

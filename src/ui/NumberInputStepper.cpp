@@ -18,7 +18,6 @@ using TouchEventType = engine::ui::Widget::TouchEventType;
 
 namespace {
 
-constexpr std::uint8_t DIM_OPACITY = 40;
 constexpr float INPUT_DROP = 100.0f;
 
 // The step of a tick of a held button, 0 for a tick that does not act: every third tick up to tick
@@ -39,7 +38,7 @@ NumberInputStepper* NumberInputStepper::create() {
 
 bool NumberInputStepper::init() {
     if (!NumberInputBase::init()) return false;
-    engine::LayerColor* dim = ScreenLayer::create(DIM_OPACITY, Vec2::ZERO);
+    engine::LayerColor* dim = ScreenLayer::create(ScreenLayer::DIM_OPACITY, Vec2::ZERO);
     if (!dim) return false;
     addChild(dim);
     engine::EventListenerTouchOneByOne* listener = engine::EventListenerTouchOneByOne::create();
