@@ -45,11 +45,6 @@
 #include "network/ServerAPI.h"
 #include "ui/ItemHelper.h"
 
-// Only the transport shows the error popups; these weak stand-ins satisfy the link until the library
-// holds its own, which then take their place.
-__attribute__((weak)) void GameManager::showConnectError() {}
-__attribute__((weak)) void GameManager::showMaintain() {}
-
 namespace {
 
 constexpr engine::Micros START = 1767225600LL * 1000000;

@@ -2,7 +2,6 @@
 
 #include <cxxabi.h>
 
-#include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -62,15 +61,6 @@ std::string oneLine(const std::string& text) {
     return shortened(printable(text));
 }
 
-std::string format(const char* format, ...) __attribute__((format(printf, 1, 2)));
-std::string format(const char* format, ...) {
-    va_list args;
-    va_start(args, format);
-    std::string line = engine::vprintfText(format, args);
-    va_end(args);
-    return line;
-}
-
 // What a popup says: its texts and labels in tree order.
 void collectTexts(const engine::Node* node, std::string& out) {
     if (dynamic_cast<const engine::ui::Text*>(node) || dynamic_cast<const engine::Label*>(node)) {
@@ -126,10 +116,11 @@ void dumpInto(const engine::Node* node, int depth, std::string& out) {
     const auto& position = node->getPosition();
     const engine::Vec2 centre = centreOf(node);
     const std::string text = textOf(node);
-    out += format("%*s%s '%s' at (%.0f, %.0f) size %.0fx%.0f screen centre (%.0f, %.0f)%s%s%s%s\n", depth * 2,
-                  "", typeName(node).c_str(), oneLine(node->getName()).c_str(), position.x, position.y,
-                  size.width, size.height, centre.x, centre.y, node->isVisible() ? "" : " hidden",
-                  text.empty() ? "" : " text '", oneLine(text).c_str(), text.empty() ? "" : "'");
+    out += engine::printfText(
+        "%*s%s '%s' at (%.0f, %.0f) size %.0fx%.0f screen centre (%.0f, %.0f)%s%s%s%s\n", depth * 2, "",
+        typeName(node).c_str(), oneLine(node->getName()).c_str(), position.x, position.y, size.width,
+        size.height, centre.x, centre.y, node->isVisible() ? "" : " hidden", text.empty() ? "" : " text '",
+        oneLine(text).c_str(), text.empty() ? "" : "'");
     for (const engine::Node* child : node->getChildren())
         dumpInto(child, depth + 1, out);
 }
@@ -211,13 +202,13 @@ void Watcher::updateTraffic() {
     const std::vector<devserver::LogEntry> log = server_->log();
     for (; logged_ < log.size(); ++logged_) {
         const devserver::LogEntry& entry = log[logged_];
-        say(format("request api %d where '%s' update '%s'", entry.api,
-                   shortened(printableValue(entry.api, entry.where)).c_str(),
-                   shortened(printableValue(entry.api, entry.update)).c_str()));
+        say(engine::printfText("request api %d where '%s' update '%s'", entry.api,
+                               shortened(printableValue(entry.api, entry.where)).c_str(),
+                               shortened(printableValue(entry.api, entry.update)).c_str()));
         if (entry.rejected)
-            say(format("server refused api %d: %s", entry.api, oneLine(entry.reason).c_str()));
+            say(engine::printfText("server refused api %d: %s", entry.api, oneLine(entry.reason).c_str()));
         else
-            say(format("server answered api %d error %d", entry.api, entry.errorId));
+            say(engine::printfText("server answered api %d error %d", entry.api, entry.errorId));
     }
 }
 
@@ -227,9 +218,10 @@ void Watcher::observe(engine::EventCustom& event) {
         updateTraffic();
         const ReceiveData* reply = peekReply(&event);
         if (!reply) return;
-        say(reply->getPhpId() == 0 ? std::string("game received a reply it could not read")
-                                   : format("game received api %d error %d, %d records", reply->getPhpId(),
-                                            reply->getErrorId(), reply->size()));
+        say(reply->getPhpId() == 0
+                ? std::string("game received a reply it could not read")
+                : engine::printfText("game received api %d error %d, %d records", reply->getPhpId(),
+                                     reply->getErrorId(), reply->size()));
         return;
     }
     if (const auto* assets = dynamic_cast<const engine::EventAssetsManager*>(&event)) reportAssets(*assets);
@@ -259,14 +251,15 @@ void Watcher::reportAssets(const engine::EventAssetsManager& event) {
             if (!download.running) {
                 download.running = true;
                 download.shownQuarter = 0;
-                say(download.failures ? format("download %s: retry %d", id.c_str(), download.failures)
-                                      : "download " + id);
+                say(download.failures
+                        ? engine::printfText("download %s: retry %d", id.c_str(), download.failures)
+                        : "download " + id);
             }
             // A line a quarter, not one a chunk.
             const int quarter = static_cast<int>(event.getPercentByFile()) * kQuartersShown / 100;
             if (quarter > download.shownQuarter && quarter < kQuartersShown) {
                 download.shownQuarter = quarter;
-                say(format("download %s: %d%%", id.c_str(), quarter * 100 / kQuartersShown));
+                say(engine::printfText("download %s: %d%%", id.c_str(), quarter * 100 / kQuartersShown));
             }
             break;
         }
