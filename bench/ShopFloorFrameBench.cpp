@@ -1,11 +1,13 @@
 // One frame of the busiest shop floor the settings allow, on the largest template: the dev world's
 // customers arriving at the shortest interval (every other second), walking in, queueing and buying at
 // the register, eating for the dev world's eating time on the chairs, leaving, and passers-by. Timed apart:
-// the frame as the game runs it (scheduler, actions, the scene's visit and its render queue, no pixels) and
-// the rasteriser's full frame of the same scene into a window-size buffer, as a screen capture draws it.
+// the frame as the game runs it (scheduler, actions, the scene's visit and its render queue, no pixels),
+// the rasteriser's full frame of the same scene into a window-size buffer, as a screen capture draws it,
+// and what the desktop host's live view does with a frame: the capture drawn and the PNG a page gets.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
@@ -22,11 +24,14 @@
 #include "data/UserIceData.h"
 #include "data/UserItemData.h"
 #include "data/UserShopRectData.h"
+#include "desktop/LiveView.h"
 #include "devserver/Base64.h"
 #include "engine/base/AutoreleasePool.h"
 #include "engine/base/Clock.h"
+#include "engine/base/MainThread.h"
 #include "engine/render/RasterRenderer.h"
 #include "engine/render/RasterState.h"
+#include "engine/render/ScreenCapture.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
 #include "engine/system/FileUtils.h"
@@ -39,11 +44,6 @@
 #include "network/ReceiveData.h"
 #include "network/ServerAPI.h"
 #include "ui/ItemHelper.h"
-
-// Only the transport shows the error popups; these weak stand-ins satisfy the link until the library
-// holds its own, which then take their place.
-__attribute__((weak)) void GameManager::showConnectError() {}
-__attribute__((weak)) void GameManager::showMaintain() {}
 
 namespace {
 
@@ -325,6 +325,47 @@ void BM_ShopFloorRasterFrame(benchmark::State& state) {
     state.counters["pixels"] = double(width) * height;
 }
 BENCHMARK(BM_ShopFloorRasterFrame)->Unit(benchmark::kMicrosecond);
+
+// A frame of the same scene as the live view sends it: the screen capture's picture (drawn on the frame
+// loop's thread) and its PNG (made on the view's own thread, in bands at once). The goal is 16 ms for
+// both, so that a page keeps up at 30 frames a second or more; goal_ratio is the time over 16 ms.
+void BM_ShopFloorLiveViewFrame(benchmark::State& state) {
+    BusyFloor& floor = BusyFloor::get();
+    if (!floor.ready()) {
+        state.SkipWithError("the busy floor could not be set up");
+        return;
+    }
+    using Clock = std::chrono::steady_clock;
+    constexpr double GOAL_MS = 16;
+    std::vector<std::uint8_t> reuse;
+    std::vector<unsigned char> png;
+    double drawMs = 0, encodeMs = 0;
+    for (auto _ : state) {
+        const Clock::time_point start = Clock::now();
+        engine::ScreenPixels picture;
+        engine::captureScreenPixels([&picture](engine::ScreenPixels&& drawn) { picture = std::move(drawn); },
+                                    std::move(reuse));
+        // The capture runs with the renderer's queue; the frame it came from has run already.
+        engine::Director::getInstance()->getRenderer()->render();
+        engine::MainThread::deliver();
+        const Clock::time_point drawn = Clock::now();
+        png.clear();
+        if (!desktop::encodeFrame(picture, png)) {
+            state.SkipWithError("the frame could not be encoded");
+            return;
+        }
+        drawMs += std::chrono::duration<double, std::milli>(drawn - start).count();
+        encodeMs += std::chrono::duration<double, std::milli>(Clock::now() - drawn).count();
+        reuse = std::move(picture.rgba);
+    }
+    const double frames = double(state.iterations());
+    state.counters["draw_ms"] = drawMs / frames;
+    state.counters["encode_ms"] = encodeMs / frames;
+    state.counters["goal_ratio"] = (drawMs + encodeMs) / frames / GOAL_MS;
+    state.counters["png_KiB"] = double(png.size()) / 1024;
+    reportCast(state, floor.cast(), 1);
+}
+BENCHMARK(BM_ShopFloorLiveViewFrame)->UseRealTime()->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -55,6 +55,10 @@ bool parseScriptLine(const std::string& line, ScriptLine& out, std::string& erro
             return fail(error, "until: give the limit in seconds, from 0 to 86400");
         return true;
     }
+    if (command == "enter") {
+        std::getline(in >> std::ws, out.text);
+        return true;
+    }
     if (command == "shot") {
         if (!(in >> out.node)) return fail(error, "shot: name the file");
         return true;

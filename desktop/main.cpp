@@ -2,13 +2,15 @@
 // server (in process, on loopback) or another server, and prints what a player would see happen.
 //
 //   qor-desktop [--script FILE] [--server URL] [--world DIR] [--writable DIR] [--seed N]
-//               [--device new|returning]
+//               [--device new|returning] [--web [PORT]]
 //
 // The seed (1 unless given) feeds the random numbers and the device's UUID, so that one seed and one
 // server script give one request log. Without a script it takes commands at a prompt on a terminal,
 // and elsewhere plays assets/scripts/first_start.txt. The in-process server serves assets/devworld
 // unless --world names another world folder. A returning device is the one the in-process world's own
 // player (its player.json) used before: registered, the terms and the gate agreed, the tutorial done.
+// --web also serves the live view in a browser (desktop/LiveView.h; PORT 0 or none takes a free
+// one); then, with neither a script nor a terminal, the page alone plays.
 //
 // Commands (script lines or at the prompt): see kCommands below; NODE is a name or a path "a/b/c".
 // Identifiers are printed masked and control characters escaped (desktop/Printable.h).
@@ -16,16 +18,20 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "app/AppDelegate.h"
+#include "desktop/LiveView.h"
 #include "desktop/Printable.h"
 #include "desktop/ScriptLine.h"
 #include "desktop/Win32IAP.h"
@@ -50,8 +56,13 @@ namespace {
 
 // Played when nobody is at a terminal to type commands.
 constexpr const char* kFirstStartScript = QOR_SOURCE_DIR "/assets/scripts/first_start.txt";
+constexpr const char* kPageFolder = QOR_SOURCE_DIR "/desktop/web";
 // The tutorial's progress record once it is finished.
 constexpr int kTutorialFinishedRecord = 20;
+constexpr long kLastPort = 65535;
+
+// Set by SIGINT and SIGTERM: the host ends as after quit, tidying up behind it.
+volatile std::sig_atomic_t s_stopAsked = 0;
 
 constexpr const char* kCommands[] = {
     "wait SECONDS                  let the game run",
@@ -59,6 +70,7 @@ constexpr const char* kCommands[] = {
     "tap NODE                      tap the node's centre",
     "drag NODE DX DY [DX DY ...]   drag from the node's centre through points given from it",
     "type NODE TEXT                type into the edit box at or below NODE and press return",
+    "enter TEXT                    type into the edit box a tap opened and press return",
     "answer QUESTION BOX           type into BOX the sum that QUESTION (\"a+b=?\") asks",
     "background, foreground        send the app to the background, bring it back",
     "tree                          the scene tree with what its texts show",
@@ -80,11 +92,23 @@ struct Options {
     std::string writable;
     long seed = 1;
     bool returning = false;
+    // The live view's port; -1 without one.
+    long web = -1;
 };
 
 bool parseOptions(int argc, char** argv, Options& options) {
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
+        if (arg == "--web") {
+            // The port is optional: a number after it is the port, anything else the next option.
+            options.web = 0;
+            char* end = nullptr;
+            if (i + 1 < argc && argv[i + 1][0] != '-') {
+                options.web = std::strtol(argv[++i], &end, 10);
+                if (*end || options.web < 0 || options.web > kLastPort) return false;
+            }
+            continue;
+        }
         if (i + 1 >= argc) return false;
         if (arg == "--script")
             options.script = argv[++i];
@@ -138,6 +162,12 @@ class FrameLoop {
 public:
     explicit FrameLoop(desktop::Watcher& watcher) : watcher_(watcher), last_(engine::Clock::micros()) {}
 
+    // With a live view: its picture asked for before each frame, its input handled after.
+    void showIn(desktop::LiveView* web, std::function<void()> handleInput) {
+        web_ = web;
+        handleInput_ = std::move(handleInput);
+    }
+
     void runFor(double seconds) {
         const engine::Micros end =
             engine::Clock::micros() + engine::secondsToMicros(static_cast<float>(seconds));
@@ -151,17 +181,21 @@ public:
             engine::secondsToMicros(engine::Director::getInstance()->getAnimationInterval());
         const engine::Micros wait = last_ + interval - engine::Clock::micros();
         if (wait > 0) std::this_thread::sleep_for(std::chrono::microseconds(wait));
+        if (web_) web_->beforeFrame();
         const engine::Micros now = engine::Clock::micros();
         engine::Director::getInstance()->tick(now - last_);
         last_ = now;
         watcher_.update();
+        if (handleInput_) handleInput_();
     }
 
-    static bool ended() { return engine::Director::getInstance()->isEnded(); }
+    static bool ended() { return s_stopAsked || engine::Director::getInstance()->isEnded(); }
 
 private:
     desktop::Watcher& watcher_;
     engine::Micros last_;
+    desktop::LiveView* web_ = nullptr;
+    std::function<void()> handleInput_;
 };
 
 enum class Step { Next, Quit, Failed, Unknown };
@@ -223,6 +257,17 @@ Step runCommand(const std::string& line, AppDelegate& delegate, FrameLoop& loop,
         std::istringstream tree(desktop::dumpScene());
         for (std::string node; std::getline(tree, node);)
             desktop::say(node);
+        return Step::Next;
+    }
+    if (command == "enter") {
+        const std::string& text = parsed.text;
+        engine::ui::EditBox* box = desktop::editingBox();
+        if (!box) {
+            desktop::say("no edit box is open for typing: tap one first");
+            return Step::Failed;
+        }
+        desktop::type(box, text);
+        watcher.update();
         return Step::Next;
     }
     if (command == "shot") {
@@ -305,6 +350,31 @@ int runPrompt(AppDelegate& delegate, FrameLoop& loop, desktop::Watcher& watcher)
     return 0;
 }
 
+// The live view's page is the only input.
+int runServing(FrameLoop& loop) {
+    while (!FrameLoop::ended())
+        loop.frame();
+    return 0;
+}
+
+// Touches go to the director as a finger's would; commands run as if typed at the prompt, echoed.
+void handleWebInput(desktop::LiveView& web, AppDelegate& delegate, FrameLoop& loop,
+                    desktop::Watcher& watcher) {
+    for (const desktop::LiveView::Input& input : web.takeInput()) {
+        if (input.isTouch) {
+            engine::Director::getInstance()->injectTouch(input.phase, input.finger, input.at);
+            continue;
+        }
+        if (runCommand(input.command, delegate, loop, watcher, true) == Step::Failed)
+            desktop::say("could not do: " + desktop::printable(input.command));
+    }
+    watcher.update();
+}
+
+void askToStop(int) {
+    s_stopAsked = 1;
+}
+
 int runScript(const std::string& path, AppDelegate& delegate, FrameLoop& loop, desktop::Watcher& watcher) {
     std::ifstream file(path);
     if (!file) {
@@ -329,10 +399,27 @@ int main(int argc, char** argv) {
     if (!parseOptions(argc, argv, options)) {
         std::fprintf(stderr,
                      "usage: qor-desktop [--script FILE] [--server URL] [--world DIR] [--writable DIR] "
-                     "[--seed N] [--device new|returning]\n");
+                     "[--seed N] [--device new|returning] [--web [PORT]]\n");
         return 2;
     }
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
+    std::signal(SIGINT, askToStop);
+    std::signal(SIGTERM, askToStop);
+
+    // First, so that the page shows every line from the start.
+    std::unique_ptr<desktop::LiveView> web;
+    if (options.web >= 0) {
+        std::string error;
+        web = desktop::LiveView::start(static_cast<int>(options.web), kPageFolder, error);
+        if (!web) {
+            std::fprintf(stderr, "qor-desktop: the live view did not start: %s\n",
+                         desktop::printable(error).c_str());
+            return 1;
+        }
+        desktop::sayAlsoTo([view = web.get()](const std::string& line) { view->addLine(line); });
+        desktop::say("web: the live view is at " + web->openAddress() + " behind a key; open file://" +
+                     desktop::printable(web->addressFile()) + " (readable by you only) to get there");
+    }
 
     const bool ownWritable = options.writable.empty();
     const std::string writable = ownWritable ? makeTempFolder() : options.writable;
@@ -388,13 +475,19 @@ int main(int argc, char** argv) {
     watcher.start();
 
     FrameLoop loop(watcher);
+    if (web) loop.showIn(web.get(), [&] { handleWebInput(*web, *delegate, loop, watcher); });
     int status = 0;
     if (options.script.empty() && isatty(STDIN_FILENO))
         status = runPrompt(*delegate, loop, watcher);
+    else if (options.script.empty() && web)
+        status = runServing(loop);
     else
         status =
             runScript(options.script.empty() ? kFirstStartScript : options.script, *delegate, loop, watcher);
-    desktop::say(std::string("host: ") + (FrameLoop::ended() ? "the director ended" : "done") + " after " +
+    const char* end = s_stopAsked                                  ? "stopped"
+                      : engine::Director::getInstance()->isEnded() ? "the director ended"
+                                                                   : "done";
+    desktop::say(std::string("host: ") + end + " after " +
                  std::to_string(engine::Director::getInstance()->getTotalFrames()) + " frames");
 
     watcher.stop();
@@ -402,6 +495,8 @@ int main(int argc, char** argv) {
     engine::Director::destroyInstance();
     delegate.reset();
     loopback.reset();
+    desktop::sayAlsoTo(nullptr);
+    web.reset();
     if (ownWritable) std::filesystem::remove_all(writable);
     return status;
 }

@@ -29,11 +29,6 @@
 #include "manager/GameManager.h"
 #include "network/ReceiveData.h"
 
-// Only the transport shows the error popups; these weak stand-ins satisfy the link until the library
-// holds its own, which then take their place.
-__attribute__((weak)) void GameManager::showConnectError() {}
-__attribute__((weak)) void GameManager::showMaintain() {}
-
 namespace {
 
 // Every table the routing fills: those the title's return deletes and those it keeps. Left filled,

@@ -6,12 +6,12 @@
 
 #include "data/EventBannerMasterData.h"
 #include "data/FriendDetailData.h"
-#include "data/PlayerRequest.h"
 #include "data/SettingParamData.h"
 #include "data/ShopTemplateMasterData.h"
 #include "data/TelopMasterData.h"
 #include "data/UserData.h"
 #include "data/UserIceDataBase.h"
+#include "engine/base/PrintfText.h"
 #include "engine/render/Factory.h"
 #include "engine/render/TextureCache.h"
 #include "engine/scene/Director.h"
@@ -60,11 +60,6 @@ constexpr int SE_CLEAN = 19;
 constexpr int SE_CLEAN_AFTER = 13;
 constexpr float CLEAN_SOUND_DELAY = 0.5f;
 
-template <class T>
-T* bind(engine::Node* root, const char* name) {
-    return root ? dynamic_cast<T*>(WidgetUtil::seekNodeByName(root, name)) : nullptr;
-}
-
 engine::ParticleSystemQuad* centredParticle(const std::string& file, const engine::Vec2& at) {
     engine::ParticleSystemQuad* particle = engine::ParticleSystemQuad::create(file);
     if (!particle) return nullptr;
@@ -96,10 +91,10 @@ bool HomeBaseLayer::init() {
     const bool visiting = GameManager::getInstance()->isBackupRID();
     engine::studio::ReaderRegistry::registerType(READER_NAME, &HomeLayerNodeReader::getInstance);
     m_root = engine::studio::LayoutLoader::createNode(visiting ? FRIEND_SHOP_FILE : HOME_FILE);
-    m_floorPanel = bind<engine::ui::Layout>(m_root, "Panel_shop");
-    m_bannerPanel = bind<engine::Node>(m_root, "Panel_banner");
-    m_headerPanel = bind<engine::Node>(m_root, "Panel_header");
-    m_popularity = bind<engine::Sprite>(m_root, "base_popularity");
+    m_floorPanel = WidgetUtil::seekWidget<engine::ui::Layout>(m_root, "Panel_shop");
+    m_bannerPanel = WidgetUtil::seekNodeByName(m_root, "Panel_banner");
+    m_headerPanel = WidgetUtil::seekNodeByName(m_root, "Panel_header");
+    m_popularity = WidgetUtil::seekWidget<engine::Sprite>(m_root, "base_popularity");
 
     if (m_headerPanel && (m_header = HeaderLayer::createLayer())) {
         const engine::Size& panel = m_headerPanel->getContentSize();
@@ -150,10 +145,10 @@ void HomeBaseLayer::initFloor() {
 
 void HomeBaseLayer::initHint(bool visiting) {
     if (visiting) {
-        if (engine::Node* hint = bind<engine::Node>(m_root, "Node_hint")) hint->setVisible(false);
+        if (engine::Node* hint = WidgetUtil::seekNodeByName(m_root, "Node_hint")) hint->setVisible(false);
         return;
     }
-    auto* text = bind<engine::ui::Text>(m_root, "Text_hint");
+    auto* text = WidgetUtil::seekWidget<engine::ui::Text>(m_root, "Text_hint");
     if (!text) return;
     TelopMasterData* hints = TelopMasterData::getInstance();
     if (hints->size() == 0) {
@@ -400,7 +395,7 @@ void HomeBaseLayer::showCleanParticle(int percent) {
             if (particle) particle->removeFromParent();
             particle = nullptr;
         } else if (!particle && m_floorPanel) {
-            particle = centredParticle(formatValue(CLEAN_PARTICLE_FORMAT, i + 1),
+            particle = centredParticle(engine::printfText(CLEAN_PARTICLE_FORMAT, i + 1),
                                        engine::Vec2(visible.width / 2, visible.height / 2));
             if (particle) m_floorPanel->addChild(particle);
         }

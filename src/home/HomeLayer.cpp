@@ -42,7 +42,6 @@ void HomeLayer::setSellAnimation(engine::Node* node, const engine::Vec2&, int sl
     long long value = UserCleaningData::getInstance()->getIceValue(price, CLEANING_PERCENT_CURRENT);
     if (m_buyCharacter) value = value * m_buyCharacter->getMulSpecificType(slot) / PERCENT;
     const int sale = static_cast<int>(value);
-    WidgetUtil::setTextNumber(dynamic_cast<engine::ui::Text*>(WidgetUtil::seekNodeByName(node, "Text_gold")),
-                              sale);
+    WidgetUtil::setTextNumber(WidgetUtil::seekWidget<engine::ui::Text>(node, "Text_gold"), sale);
     UserSalesData::getInstance()->addSales(sale);
 }

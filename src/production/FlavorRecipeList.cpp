@@ -66,7 +66,7 @@ void FlavorRecipeList::reInitSelectItem(int recipeId) {
 }
 
 void FlavorRecipeList::buttonCloseEvent(engine::Ref* sender, engine::ui::Widget::TouchEventType type) {
-    if (!WidgetUtil::onTouchParticleEffect(sender, type, WidgetUtil::TOUCH_PARTICLE_FILE, false)) return;
+    if (!WidgetUtil::isTouchEnded(sender, type)) return;
     SoundManager::PlaySE(SE_BUTTON_B, false);
     // The home remembers the list closed for the next visit of the recipe screen.
     for (engine::Node* node = getParent(); node; node = node->getParent()) {

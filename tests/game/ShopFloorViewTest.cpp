@@ -9,11 +9,11 @@
 
 #include "data/EventBannerMasterData.h"
 #include "data/FriendDetailData.h"
-#include "data/PlayerRequest.h"
 #include "data/ShopTemplateMasterData.h"
 #include "data/TelopMasterData.h"
 #include "data/UserSalesData.h"
 #include "engine/base/AutoreleasePool.h"
+#include "engine/base/PrintfText.h"
 #include "engine/system/Application.h"
 #include "engine/ui/Layout.h"
 #include "engine/ui/Text.h"
@@ -92,7 +92,7 @@ protected:
 
     // A square picture of the shop's drawing area, so that a background gives the floor that size.
     void writeBackground(int background) {
-        const std::string path = artDir() + formatValue("Main_bg%03d.png", background);
+        const std::string path = artDir() + engine::printfText("Main_bg%03d.png", background);
         constexpr int SIDE = 1024;
         std::vector<unsigned char> rgba(std::size_t(SIDE) * SIDE * 4, 200);
         engine::Image image;

@@ -4,6 +4,7 @@
 #include <sys/resource.h>
 #include <zlib.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdint>
@@ -155,6 +156,52 @@ TEST_F(RenderTest, AncillaryChunksAreSkippedWhateverLengthTheyClaim) {
     EXPECT_EQ(std::vector<unsigned char>(image.getData(), image.getData() + image.getDataLen()),
               std::vector<unsigned char>(expected.getData(), expected.getData() + expected.getDataLen()))
         << "the skipped chunks must not change the pixels";
+}
+
+TEST_F(RenderTest, PicturesEncodeToPngInMemoryInEitherRowOrderWithOrWithoutAlpha) {
+    // Two rows of two pixels, stored bottom row first as the rasteriser draws them.
+    const std::vector<std::uint8_t> drawn = {0,   0, 255, 255, 255, 255, 255, 128,  // bottom: blue, white
+                                             255, 0, 0,   255, 0,   255, 0,   64};  // top: red, green
+    struct Case {
+        const char* name;
+        engine::PngLayout layout;
+        Pixel topLeft, bottomRight;
+    };
+    const Case cases[] = {
+        {"as stored", {false, false, -1}, kBlue, {0, 255, 0, 64}},
+        {"bottom row first, fast", {true, false, 1}, kRed, {255, 255, 255, 128}},
+        {"bottom row first, opaque", {true, true, 1}, kRed, kWhite},
+    };
+    for (const Case& c : cases) {
+        std::vector<unsigned char> png = {'x'};
+        ASSERT_TRUE(engine::encodePng(drawn.data(), 2, 2, c.layout, png)) << c.name;
+        EXPECT_EQ(png[0], 'x') << c.name << ": the PNG is appended to what the buffer held";
+        engine::Image image;
+        ASSERT_TRUE(image.initWithImageData(png.data() + 1, png.size() - 1)) << c.name << ": should decode";
+        std::uint8_t rgba[4];
+        image.getPixel(0, 0, rgba);
+        EXPECT_EQ((Pixel{rgba[0], rgba[1], rgba[2], rgba[3]}), c.topLeft) << c.name << ": the top-left pixel";
+        image.getPixel(1, 1, rgba);
+        EXPECT_EQ((Pixel{rgba[0], rgba[1], rgba[2], rgba[3]}), c.bottomRight)
+            << c.name << ": the bottom-right pixel";
+    }
+    // Bands of rows deflated on threads of their own read back as one picture, however many bands.
+    srand48(20260101);
+    std::vector<std::uint8_t> noise(9 * 7 * 4);
+    for (std::uint8_t& byte : noise)
+        byte = std::uint8_t(drand48() * 4) * 85;
+    for (int threads : {1, 3, 7, 20}) {
+        std::vector<unsigned char> png;
+        ASSERT_TRUE(engine::encodePng(noise.data(), 9, 7, {false, false, 1, threads}, png)) << threads;
+        engine::Image image;
+        ASSERT_TRUE(image.initWithImageData(png.data(), png.size())) << threads << " threads: should decode";
+        EXPECT_TRUE(std::equal(noise.begin(), noise.end(), image.getData()))
+            << "deflated in " << threads << " bands, the picture should read back as it was";
+    }
+
+    std::vector<unsigned char> none;
+    EXPECT_FALSE(engine::encodePng(drawn.data(), 0, 2, {}, none)) << "a picture without pixels has no PNG";
+    EXPECT_TRUE(none.empty());
 }
 
 TEST_F(RenderTest, SheetFramesIncludingRotatedOnesGiveTheDocumentedQuad) {
