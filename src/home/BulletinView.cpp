@@ -88,6 +88,6 @@ bool BulletinView::checkTutorial(const std::string& url) {
 }
 
 void BulletinView::buttonBackEvent(engine::Ref* sender, engine::ui::Widget::TouchEventType type) {
-    if (!ModalDialog::isTouchEnded(sender, type)) return;
+    if (!WidgetUtil::isTouchEnded(sender, type)) return;
     ModalDialog::close(this, SE_BUTTON_B);
 }

@@ -9,6 +9,7 @@
 #include "manager/SoundManager.h"
 #include "manager/TapjoyIntegration.h"
 #include "ui/ModalDialog.h"
+#include "ui/WidgetUtil.h"
 
 namespace {
 
@@ -60,7 +61,7 @@ void HomeMenuDialog::onExit() {
 void HomeMenuDialog::bindShowButton(engine::Node* layout, const char* name, void (HomeLayer::*show)()) {
     ModalDialog::setButtonEvent(layout, name,
                                 [this, show](engine::Ref* sender, engine::ui::Widget::TouchEventType type) {
-                                    if (!ModalDialog::isTouchEnded(sender, type)) return;
+                                    if (!WidgetUtil::isTouchEnded(sender, type)) return;
                                     SoundManager::PlaySE(ModalDialog::SE_OK, false);
                                     // The screen goes up on the home first, so the home never counts itself
                                     // on top in between.
@@ -70,13 +71,13 @@ void HomeMenuDialog::bindShowButton(engine::Node* layout, const char* name, void
 }
 
 void HomeMenuDialog::buttonCloseEvent(engine::Ref* sender, engine::ui::Widget::TouchEventType type) {
-    if (!ModalDialog::isTouchEnded(sender, type)) return;
+    if (!WidgetUtil::isTouchEnded(sender, type)) return;
     ModalDialog::close(this, ModalDialog::SE_CANCEL);
     ADGConnectionForAndroid::showADG();
 }
 
 void HomeMenuDialog::buttonTicketGetEvent(engine::Ref* sender, engine::ui::Widget::TouchEventType type) {
-    if (!ModalDialog::isTouchEnded(sender, type)) return;
+    if (!WidgetUtil::isTouchEnded(sender, type)) return;
     SoundManager::PlaySE(ModalDialog::SE_OK, false);
     TapjoyIntegration::showPlacement(TapjoyIntegration::PLACEMENT_OFFERWALL);
     removeFromParentAndCleanup(true);

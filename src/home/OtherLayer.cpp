@@ -20,6 +20,7 @@
 #include "network/WebPage.h"
 #include "platform/BuildSettings.h"
 #include "ui/ModalDialog.h"
+#include "ui/WidgetUtil.h"
 
 namespace {
 
@@ -48,7 +49,7 @@ void openInBrowser(const std::string& url) {
 
 // The prologue and the effect every button but the way home plays.
 bool pressed(engine::Ref* sender, engine::ui::Widget::TouchEventType type) {
-    if (!ModalDialog::isTouchEnded(sender, type)) return false;
+    if (!WidgetUtil::isTouchEnded(sender, type)) return false;
     SoundManager::PlaySE(ModalDialog::SE_OK, false);
     return true;
 }
@@ -115,7 +116,7 @@ void OtherLayer::showPage(const std::string& url) {
 }
 
 void OtherLayer::buttonHomeEvent(engine::Ref* sender, engine::ui::Widget::TouchEventType type) {
-    if (!ModalDialog::isTouchEnded(sender, type)) return;
+    if (!WidgetUtil::isTouchEnded(sender, type)) return;
     ModalDialog::close(this, ModalDialog::SE_CANCEL);
 }
 

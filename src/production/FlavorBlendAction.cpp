@@ -368,7 +368,7 @@ void FlavorBlendAction::endGame() {
     if (!result) return;
     result->initRecipeInfo(m_record, m_laps);
     result->setOkEvent([this](engine::Ref* sender, engine::ui::Widget::TouchEventType type) {
-        if (!ModalDialog::isTouchEnded(sender, type)) return;
+        if (!WidgetUtil::isTouchEnded(sender, type)) return;
         SoundManager::PlaySE(SE_TAB_CHANGE, false);
         removeFromParentAndCleanup(true);
         GameManager::getInstance()->setTutorial(TUTORIAL_DONE_STEP);
@@ -392,7 +392,7 @@ void FlavorBlendAction::stopEffect() {
 }
 
 void FlavorBlendAction::buttonSkipEvent(engine::Ref* sender, engine::ui::Widget::TouchEventType type) {
-    if (!ModalDialog::isTouchEnded(sender, type)) return;
+    if (!WidgetUtil::isTouchEnded(sender, type)) return;
     SoundManager::stopSE();
     SoundManager::PlaySE(SE_TAB_CHANGE, false);
     GameManager::getInstance()->setTutorial(TUTORIAL_DONE_STEP);
@@ -459,7 +459,7 @@ bool FlavorBlendActionResultDialog::init() {
     if (m_buttonOk) {
         m_buttonOk->addTouchEventListener(
             [this](engine::Ref* sender, engine::ui::Widget::TouchEventType type) {
-                if (ModalDialog::isTouchEnded(sender, type)) removeFromParentAndCleanup(true);
+                if (WidgetUtil::isTouchEnded(sender, type)) removeFromParentAndCleanup(true);
             });
     }
     WidgetUtil::setSwallowTouches(this);

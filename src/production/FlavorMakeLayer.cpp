@@ -185,7 +185,7 @@ void FlavorMakeLayer::selectdCreatingSlot(int slot, int, _USER_FLAVOR_DATA_PARAM
         dialog->setMessageFromKey("KoneKoneMessage");
         dialog->setOkEvent(
             [this, dialog, slot](engine::Ref* sender, engine::ui::Widget::TouchEventType type) {
-                if (!ModalDialog::isTouchEnded(sender, type)) return;
+                if (!WidgetUtil::isTouchEnded(sender, type)) return;
                 if (FlavorBlendAction* game = FlavorBlendAction::create()) {
                     game->setFlowLayer(m_flowLayer);
                     game->setSlotNo(slot);
@@ -348,20 +348,20 @@ void FlavorMakeLayer::checkIceSellButton() {
 }
 
 void FlavorMakeLayer::buttonLeftEvent(engine::Ref* sender, engine::ui::Widget::TouchEventType type) {
-    if (!ModalDialog::isTouchEnded(sender, type)) return;
+    if (!WidgetUtil::isTouchEnded(sender, type)) return;
     SoundManager::PlaySE(SE_TAB_CHANGE, false);
     if (m_flowLayer) m_flowLayer->changeStatus(ICE_FLOW_SHOWCASE);
 }
 
 void FlavorMakeLayer::buttonRightEvent(engine::Ref* sender, engine::ui::Widget::TouchEventType type) {
-    if (!ModalDialog::isTouchEnded(sender, type)) return;
+    if (!WidgetUtil::isTouchEnded(sender, type)) return;
     SoundManager::PlaySE(SE_TAB_CHANGE, false);
     if (m_flowLayer) m_flowLayer->changeStatus(ICE_FLOW_ICE_MAKE);
     GameManager::getInstance()->stopTutorial();
 }
 
 void FlavorMakeLayer::buttonHomeEvent(engine::Ref* sender, engine::ui::Widget::TouchEventType type) {
-    if (!ModalDialog::isTouchEnded(sender, type)) return;
+    if (!WidgetUtil::isTouchEnded(sender, type)) return;
     SoundManager::PlaySE(SE_BUTTON_B, false);
     if (m_flowLayer) m_flowLayer->removeFromParentAndCleanup(true);
 }

@@ -579,25 +579,25 @@ _SYNTH_RECIPE_MASTER_DATA_PARAM* FlavorMakeRecipe::checkCanBlend(int kind1, int 
 }
 
 void FlavorMakeRecipe::buttonLeftEvent(engine::Ref* sender, engine::ui::Widget::TouchEventType type) {
-    if (!ModalDialog::isTouchEnded(sender, type)) return;
+    if (!WidgetUtil::isTouchEnded(sender, type)) return;
     SoundManager::PlaySE(SE_TAB_CHANGE, false);
     if (m_flowLayer) m_flowLayer->changeStatus(ICE_FLOW_SHOWCASE, this);
 }
 
 void FlavorMakeRecipe::buttonRightEvent(engine::Ref* sender, engine::ui::Widget::TouchEventType type) {
-    if (!ModalDialog::isTouchEnded(sender, type)) return;
+    if (!WidgetUtil::isTouchEnded(sender, type)) return;
     SoundManager::PlaySE(SE_TAB_CHANGE, false);
     if (m_flowLayer) m_flowLayer->changeStatus(ICE_FLOW_ICE_MAKE, this);
 }
 
 void FlavorMakeRecipe::buttonHomeEvent(engine::Ref* sender, engine::ui::Widget::TouchEventType type) {
-    if (!ModalDialog::isTouchEnded(sender, type)) return;
+    if (!WidgetUtil::isTouchEnded(sender, type)) return;
     SoundManager::PlaySE(SE_BUTTON_B, false);
     if (m_flowLayer) m_flowLayer->removeFromParentAndCleanup(true);
 }
 
 void FlavorMakeRecipe::buttonRecipeListEvent(engine::Ref* sender, engine::ui::Widget::TouchEventType type) {
-    if (!ModalDialog::isTouchEnded(sender, type)) return;
+    if (!WidgetUtil::isTouchEnded(sender, type)) return;
     SoundManager::PlaySE(SE_BUTTON_B, false);
     m_recipeList = nullptr;
     showRecipeList();
@@ -605,7 +605,7 @@ void FlavorMakeRecipe::buttonRecipeListEvent(engine::Ref* sender, engine::ui::Wi
 }
 
 void FlavorMakeRecipe::buttonIncreaseEvent(engine::Ref* sender, engine::ui::Widget::TouchEventType type) {
-    if (!ModalDialog::isTouchEnded(sender, type)) return;
+    if (!WidgetUtil::isTouchEnded(sender, type)) return;
     SoundManager::PlaySE(SE_TAB_CHANGE, false);
     if (CreateUpCheckDialog* dialog = CreateUpCheckDialog::create()) addChild(dialog);
 }

@@ -257,7 +257,7 @@ void FlavorMakeTank::update(float) {
 }
 
 void FlavorMakeTank::onSelectedEvent(engine::Ref* sender, TouchEventType type) {
-    if (!WidgetUtil::onTouchParticleEffect(sender, type, WidgetUtil::TOUCH_PARTICLE_FILE, false)) return;
+    if (!WidgetUtil::isTouchEnded(sender, type)) return;
     if (!m_screen) return;
     switch (m_state) {
         case TANK_EMPTY:

@@ -273,7 +273,7 @@ TEST_F(ItemSelectKitTest, AStripStartedOnALaterListShowsItAloneAndLeavesTheScree
             << "list " << i;
     // The cup list now lies one list height below the strip's window, over whatever the screen has there.
     int reached = 0;
-    gamestate::countTouchesReaching(main, reached);
+    qor::test::countTouchesReaching(main, reached);
     tap(engine::Vec2(100, 700 + 12 - 183 + 90));
     EXPECT_EQ(reached, 1) << "a touch below the strip reaches the screen, not the cup list out of sight";
 }
