@@ -14,6 +14,7 @@
 #include "home/HomeLayer.h"
 #include "manager/SoundManager.h"
 #include "production/FlavorMakeLayer.h"
+#include "production/IceMakeLayer.h"
 #include "ui/QORImage.h"
 #include "ui/RadioMenu.h"
 #include "ui/WidgetUtil.h"
@@ -63,6 +64,10 @@ bool IceFlowLayer::init() {
             flavor->setFlowLayer(this);
             flavor->initFlavorTank();
             m_pages[ICE_FLOW_FLAVOR] = flavor;
+        }
+        if (IceMakeLayer* ice = IceMakeLayer::createLayer()) {
+            ice->setFlowLayer(this);
+            m_pages[ICE_FLOW_ICE_MAKE] = ice;
         }
         // A page the game does not have keeps its place with an empty layer, so that every page number
         // still switches to its own page.
@@ -118,8 +123,8 @@ void IceFlowLayer::onExit() {
     HomeSubLayer::onExit();
 }
 
-void IceFlowLayer::setIceParam(_USER_ICE_DATA_PARAM*) {
-    // Kept by the ice-making page, which the game does not have yet.
+void IceFlowLayer::setIceParam(_USER_ICE_DATA_PARAM* ice) {
+    if (auto* page = dynamic_cast<IceMakeLayer*>(m_pages[ICE_FLOW_ICE_MAKE])) page->setIceParam(ice);
 }
 
 engine::Layer* IceFlowLayer::getLayer(int page) const {

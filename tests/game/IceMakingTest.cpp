@@ -1,0 +1,463 @@
+// Ice making on the game's layout and pictures: where a dropped flavour or topping is stored and drawn
+// (the filled places close up, the new piece goes last, the drawn pieces keep their places as tags), the
+// depth of a topping by its kind, full places and their dialogs, the taste, value and the number of ices
+// the owned items allow, dragging from the strip, lifting a piece off and turning it with the handle, the
+// type texts and the tutorial, and a drawn ice against its golden picture.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "data/SettingParamData.h"
+#include "data/UserData.h"
+#include "data/UserIceData.h"
+#include "data/UserIceDataParam.h"
+#include "data/UserItemData.h"
+#include "engine/extension/TableView.h"
+#include "engine/render/Image.h"
+#include "engine/render/RenderTexture.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/Texture2D.h"
+#include "engine/render/TextureCache.h"
+#include "engine/scene/Director.h"
+#include "engine/sprite/Sprite.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Layout.h"
+#include "engine/ui/Text.h"
+#include "production/IceItemTableView.h"
+#include "production/IceMakeControlLayer.h"
+#include "production/IceMakeHelper.h"
+#include "production/IceMakeLayer.h"
+#include "production/ItemSelectHeaderLayer.h"
+#include "tests/game/support/ProductionFixture.h"
+#include "tests/game/support/SceneSwitchProbe.h"
+#include "ui/DefaultCheckDialog.h"
+#include "ui/DefaultMessageBox.h"
+#include "ui/LocalizationUtil.h"
+#include "ui/WidgetUtil.h"
+
+namespace {
+
+using engine::Vec2;
+
+// The catalogue: two cups (cup 1 is lifted 85 while making, cup 2 is not), three flavours and four
+// toppings, one of each topping kind and one of another kind. Their ids pick the game's pictures.
+constexpr int CUP = 1;
+constexpr int FLAT_CUP = 2;
+constexpr int VANILLA = 5;
+constexpr int BERRY = 6;
+constexpr int MINT = 7;
+constexpr int CHERRY = 9;   // kind 0: in front
+constexpr int WAFER = 10;   // kind 1: on top
+constexpr int SPRINKLE = 11;  // kind 2: behind the flavours
+constexpr int COOKIE = 12;  // another kind
+constexpr float CUP_LIFT = 85;
+constexpr int BATCH_MAX = 10;
+
+class IceMakingTest : public production::ProductionFixture {
+protected:
+    void SetUp() override {
+        ProductionFixture::SetUp();
+        srand48(4133);
+        addCup({CUP, 1, 5, 50, 1, 1, 2, "Cone"});
+        addCup({FLAT_CUP, 2, 3, 30, 1, 1, 0, "Dish"});
+        addRecipe({VANILLA, 1, 10, 100, 1, 1, 1, "Vanilla"});
+        addRecipe({BERRY, 2, 20, 200, 1, 1, 1, "Berry"});
+        addRecipe({MINT, 3, 30, 300, 1, 1, 1, "Mint"});
+        addTopping({CHERRY, 1, 1, 7, 1, 1, 0, "Cherry"});
+        addTopping({WAFER, 2, 2, 8, 1, 1, 1, "Wafer"});
+        addTopping({SPRINKLE, 3, 3, 9, 1, 1, 2, "Sprinkles"});
+        addTopping({COOKIE, 4, 4, 6, 1, 1, 0, "Cookie"});
+        setSetting(SETTING_ICE_MAKE_BATCH_MAX, BATCH_MAX);
+        setPlaces(3, 4, 3, 5);
+    }
+
+    // The player's ice places in use and at most, flavours then toppings.
+    static void setPlaces(int flavors, int flavorMax, int toppings, int toppingMax) {
+        _USER_SLOT_INFO* slots = UserData::getInstance()->getSlotInfo();
+        slots->ICE_SLOT = slots->ICE_SLOT_MAX = 1;
+        slots->ICE_FLAVOR_SLOT = flavors;
+        slots->ICE_FLAVOR_SLOT_MAX = flavorMax;
+        slots->TOPPING_SLOT = toppings;
+        slots->TOPPING_SLOT_MAX = toppingMax;
+        UserIceData::getInstance()->init();
+    }
+
+    static void ownPlenty() {
+        own(ITEM_KIND_ICECUP, CUP, 30);
+        own(ITEM_KIND_ICECUP, FLAT_CUP, 30);
+        for (const int id : {VANILLA, BERRY, MINT})
+            own(ITEM_KIND_FLAVOR, id, 30);
+        own(ITEM_KIND_TOPPING, CHERRY, 30, 0);
+        own(ITEM_KIND_TOPPING, WAFER, 30, 1);
+        own(ITEM_KIND_TOPPING, SPRINKLE, 30, 2);
+        own(ITEM_KIND_TOPPING, COOKIE, 30, 7);
+    }
+
+    // The page on the main layer, entered, with `ice` as its composition when given.
+    IceMakeLayer* openPage(_USER_ICE_DATA_PARAM* ice = nullptr) {
+        page = IceMakeLayer::createLayer();
+        EXPECT_NE(page, nullptr);
+        if (!page) return nullptr;
+        if (ice) page->setIceParam(ice);
+        main->addChild(page);
+        tickFrames(1);
+        return page;
+    }
+
+    engine::ui::Layout* panel() const { return page->getWorkPanel(); }
+
+    std::string text(const char* name) const {
+        auto* found = WidgetUtil::seekWidget<engine::ui::Text>(page, name);
+        return found ? found->getString() : "<none>";
+    }
+    bool enabled(const char* name) const {
+        auto* button = WidgetUtil::seekWidget<engine::ui::Widget>(page, name);
+        return button && button->isEnabled();
+    }
+
+    // The flavour ids of the places in use, 0 for an empty one.
+    std::vector<int> flavors() const {
+        std::vector<int> ids;
+        for (int i = 0; i < page->getFlavorSlotNum(); ++i)
+            ids.push_back(page->getIceParam()->flavor[i].FLAVOR_ID);
+        return ids;
+    }
+    std::vector<int> toppings() const {
+        std::vector<int> ids;
+        for (int i = 0; i < page->getToppingSlotNum(); ++i)
+            ids.push_back(page->getIceParam()->topping[i].TOPPING_ID);
+        return ids;
+    }
+
+    // The picture id each drawn piece of that name shows, by its tag.
+    std::map<int, int> drawn(const char* name) const {
+        std::map<int, int> pieces;
+        engine::TextureCache* cache = engine::Director::getInstance()->getTextureCache();
+        for (engine::Node* child : panel()->getChildren()) {
+            auto* sprite = dynamic_cast<engine::Sprite*>(child);
+            if (!sprite || child->getName() != name) continue;
+            int shown = -1;
+            for (int id = 1; id <= 12; ++id)
+                if (cache->getTextureForKey("i_" + std::to_string(id) + ".png") == sprite->getTexture()) shown = id;
+            EXPECT_EQ(pieces.count(child->getTag()), 0u) << "two " << name << " pieces with tag " << child->getTag();
+            pieces[child->getTag()] = shown;
+        }
+        return pieces;
+    }
+
+    // What each filled place holds, as the drawing should show it.
+    static std::map<int, int> filled(const std::vector<int>& ids) {
+        std::map<int, int> pieces;
+        for (std::size_t i = 0; i < ids.size(); ++i)
+            if (ids[i]) pieces[int(i)] = ids[i];
+        return pieces;
+    }
+
+    template <class T>
+    T* dialog() const {
+        for (engine::Node* child : page->getChildren())
+            if (auto* found = dynamic_cast<T*>(child)) return found;
+        return nullptr;
+    }
+    static std::string messageOf(engine::Node* dialog) {
+        auto* message = dialog ? WidgetUtil::seekWidget<engine::ui::Text>(dialog, "Text_message") : nullptr;
+        return message ? message->getString() : "<none>";
+    }
+
+    IceMakeLayer* page = nullptr;
+};
+
+// An ice of the page's array lengths with the given flavours and toppings at fixed places.
+class IceRecord {
+public:
+    IceRecord(int cup, const std::vector<int>& flavors, const std::vector<int>& toppings = {})
+        : m_flavors(8), m_toppings(8) {
+        m_ice.CUP_ID = cup;
+        for (std::size_t i = 0; i < flavors.size(); ++i)
+            m_flavors[i] = {0, flavors[i], 0, 30, 100 + 100 * int(i), 200, 0};
+        for (std::size_t i = 0; i < toppings.size(); ++i)
+            m_toppings[i] = {0, toppings[i], 0, 0, 50, 150 + 50 * int(i), 260, 0};
+        m_ice.flavor = m_flavors.data();
+        m_ice.topping = m_toppings.data();
+    }
+    _USER_ICE_DATA_PARAM* get() { return &m_ice; }
+
+private:
+    _USER_ICE_DATA_PARAM m_ice = {};
+    std::vector<_USER_ICE_FLAVAR_DATA_PARAM> m_flavors;
+    std::vector<_USER_ICE_TOPPING_DATA_PARAM> m_toppings;
+};
+
+TEST_F(IceMakingTest, ADroppedPieceGoesAfterTheFilledPlacesWhichCloseUpAndTheDrawingKeepsTheirPlaces) {
+    ownPlenty();
+    const struct {
+        const char* name;
+        int places;
+        std::vector<int> before;
+        std::vector<int> after;
+    } cases[] = {
+        {"a gap in the middle: the last piece moves down, the new one goes on top", 3, {VANILLA, 0, BERRY},
+         {VANILLA, BERRY, MINT}},
+        {"the only gap is the last place: stored there", 3, {VANILLA, BERRY, 0}, {VANILLA, BERRY, MINT}},
+        {"two gaps between two pieces: each piece is stored once", 4, {VANILLA, 0, 0, BERRY},
+         {VANILLA, BERRY, MINT, 0}},
+        {"two gaps before a piece", 3, {0, 0, VANILLA}, {VANILLA, MINT, 0}},
+        {"the same flavour twice", 3, {MINT, 0, 0}, {MINT, MINT, 0}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        main->removeAllChildren();
+        setPlaces(c.places, 4, 3, 5);
+        IceRecord ice(FLAT_CUP, c.before);
+        ASSERT_NE(openPage(ice.get()), nullptr);
+        ASSERT_EQ(drawn(IceMakeHelper::FLAVOR_NAME), filled(c.before)) << "entering draws the composition";
+
+        page->setIceFlavor(MINT, Vec2(250, 300), 12.7f);
+        EXPECT_EQ(flavors(), c.after);
+        EXPECT_EQ(drawn(IceMakeHelper::FLAVOR_NAME), filled(c.after))
+            << "every drawn piece is tagged with the place that holds it";
+        int taste = 3;  // the cup
+        for (const int id : c.after)
+            taste += id == VANILLA ? 10 : id == BERRY ? 20 : id == MINT ? 30 : 0;
+        EXPECT_EQ(page->getIceParam()->DELICIOUS, taste) << "no piece counts twice";
+        EXPECT_EQ(text("Text_taste"), std::to_string(taste));
+
+        int last = 0;
+        for (std::size_t i = 0; i < c.after.size(); ++i)
+            if (c.after[i]) last = int(i);
+        const _USER_ICE_FLAVAR_DATA_PARAM& placed = page->getIceParam()->flavor[last];
+        EXPECT_EQ(placed.FLAVOR_ID, MINT) << "the new piece has the highest filled place";
+        EXPECT_EQ(placed.ANGLE, 12);
+        EXPECT_EQ(placed.Z_ORDER, 30);
+        EXPECT_EQ(placed.X_POS, 250);
+        EXPECT_EQ(placed.Y_POS, 300) << "a cup that is not lifted stores the drop point as it is";
+    }
+
+    // On a lifted cup the piece is drawn at the drop point and stored below it by the lift, which every
+    // redraw adds back.
+    main->removeAllChildren();
+    setPlaces(3, 4, 3, 5);
+    IceRecord lifted(CUP, {});
+    ASSERT_NE(openPage(lifted.get()), nullptr);
+    page->setIceFlavor(VANILLA, Vec2(256, 300), 0);
+    EXPECT_EQ(page->getIceParam()->flavor[0].Y_POS, 300 - int(CUP_LIFT));
+    engine::Node* piece = panel()->getChildByName(IceMakeHelper::FLAVOR_NAME);
+    ASSERT_NE(piece, nullptr);
+    EXPECT_EQ(piece->getPosition(), Vec2(256, 300));
+    EXPECT_EQ(page->getRotationCenterIcon()->getParent(), piece) << "the new piece gets the handle";
+    EXPECT_EQ(page->getRotationIcon()->getPosition(), Vec2(256 - 128, 300 - 128));
+    EXPECT_EQ(page->getRotationIcon()->getLocalZOrder(), IceMakeLayer::ROTATION_HANDLE_Z);
+    page->redrawIce();
+    IceMakeHelper::showIcePanel4Deco(panel(), page->getIceParam(), 3, 3, 0);
+    EXPECT_EQ(panel()->getChildByName(IceMakeHelper::FLAVOR_NAME)->getPosition(), Vec2(256, 300));
+}
+
+TEST_F(IceMakingTest, AToppingsDepthAndPlaceComeFromItsKind) {
+    ownPlenty();
+    ASSERT_NE(openPage(), nullptr);
+    page->setIcecup(FLAT_CUP, Vec2());
+    const struct {
+        int id;
+        int kind;
+        int pos;
+        int z;
+    } cases[] = {
+        {CHERRY, 0, 0, 50},
+        {WAFER, 1, 1, 60},
+        {SPRINKLE, 2, 2, 20},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE("topping kind " + std::to_string(c.kind));
+        page->setIceTopping(c.id, c.kind, Vec2(200, 250), 0);
+        const int index = int(toppings().size()) - 1;
+        int found = -1;
+        for (int i = 0; i <= index; ++i)
+            if (page->getIceParam()->topping[i].TOPPING_ID == c.id) found = i;
+        ASSERT_GE(found, 0);
+        EXPECT_EQ(page->getIceParam()->topping[found].POS, c.pos);
+        EXPECT_EQ(page->getIceParam()->topping[found].Z_ORDER, c.z);
+        engine::Node* piece = nullptr;
+        for (engine::Node* child : panel()->getChildren())
+            if (child->getName() == IceMakeHelper::TOPPING_NAME && child->getTag() == found) piece = child;
+        ASSERT_NE(piece, nullptr);
+        EXPECT_EQ(piece->getLocalZOrder(), c.z);
+        EXPECT_TRUE(piece->getLocalZOrder() > IceMakeHelper::CUP_BACK_Z &&
+                    piece->getLocalZOrder() < IceMakeHelper::CUP_FRONT_Z)
+            << "every piece lies between the cup's halves";
+    }
+    EXPECT_EQ(toppings(), (std::vector<int>{CHERRY, WAFER, SPRINKLE}));
+
+    // A topping of another kind goes on top; with a place free it is drawn at depth 60.
+    page->getIceParam()->topping[2].TOPPING_ID = 0;
+    page->setIceTopping(COOKIE, 7, Vec2(200, 250), 0);
+    EXPECT_EQ(page->getIceParam()->topping[2].Z_ORDER, 60);
+    EXPECT_EQ(page->getIceParam()->topping[2].POS, 0) << "its place keeps the (cleared) POS";
+}
+
+TEST_F(IceMakingTest, FullPlacesOfferAnotherPlaceOrSayTheyAreFullAndPlaceNothing) {
+    ownPlenty();
+    const struct {
+        const char* name;
+        bool tutorial;
+        bool tutorialText;
+        int inUse;
+        bool flavor;
+        bool offer;
+        std::string message;
+    } cases[] = {
+        {"flavours below the maximum: an offer", false, false, 3, true, true, "IceMakeFlavorOver_AddSlot"},
+        {"toppings below the maximum: an offer", false, false, 3, false, true, "IceMakeToppingOver_AddSlot"},
+        {"flavours at the maximum: full", false, false, 4, true, false, "IceMakeFlavorOver"},
+        {"during the tutorial: its own text, never the offer", true, true, 3, true, false, "tutorial: full"},
+        {"during the tutorial without its text: full", true, false, 3, false, false, "IceMakeToppingOver"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        main->removeAllChildren();
+        SettingParamData::purge();
+        setSetting(SETTING_ICE_MAKE_BATCH_MAX, BATCH_MAX);
+        if (c.tutorialText) {
+            auto* row = SettingParamData::createParam();
+            row->PID = SETTING_TUTORIAL_SLOT_FULL_TEXT;
+            std::snprintf(row->TXT_VALUE, sizeof row->TXT_VALUE, "%s", "tutorial: full");
+            SettingParamData::getInstance()->push(row);
+        }
+        store()->saveBooleanData(LOCAL_KEY_TUTORIAL, !c.tutorial);
+        sceneprobe::tutorialStep() = 40;
+        setPlaces(c.inUse, 4, c.inUse, 4);
+        IceRecord ice(FLAT_CUP, {VANILLA, BERRY, MINT, VANILLA}, {CHERRY, WAFER, SPRINKLE, CHERRY});
+        ASSERT_NE(openPage(ice.get()), nullptr);
+        const std::vector<int> before = c.flavor ? flavors() : toppings();
+        if (c.flavor)
+            page->setIceFlavor(BERRY, Vec2(200, 200), 0);
+        else
+            page->setIceTopping(WAFER, 1, Vec2(200, 200), 0);
+        EXPECT_EQ(c.flavor ? flavors() : toppings(), before) << "nothing is placed";
+
+        auto* offer = dialog<DefaultCheckDialog>();
+        auto* box = dialog<DefaultMessageBox>();
+        ASSERT_EQ(offer != nullptr, c.offer);
+        ASSERT_EQ(box != nullptr, !c.offer);
+        const std::string expected = c.message == "tutorial: full"
+                                         ? c.message
+                                         : LocalizationUtil::getInstance()->getStringForKey(c.message);
+        EXPECT_EQ(messageOf(offer ? static_cast<engine::Node*>(offer) : box), expected);
+        if (c.offer) {
+            auto* ok = WidgetUtil::seekWidget<engine::ui::Button>(offer, "Button_ok");
+            ASSERT_NE(ok, nullptr);
+            tap(ok);
+            EXPECT_EQ(dialog<DefaultCheckDialog>() == nullptr || dialog<AddSlotCheckDialog>() != nullptr, true)
+                << "the offer closes (and opens the add-slot dialog where the place has a price)";
+        }
+    }
+}
+
+TEST_F(IceMakingTest, TasteValueAndTheNumberOfIcesForWorkedNumbers) {
+    const struct {
+        const char* name;
+        int cups;
+        int vanilla;
+        int cherry;
+        bool batchRow;
+        bool createUp;
+        std::vector<int> flavors;
+        std::vector<int> toppings;
+        int count;
+        int working;
+        std::vector<int> available;  // flavour places, then topping places
+    } cases[] = {
+        {"3 cups, plenty else", 3, 30, 30, true, false, {VANILLA}, {CHERRY}, 3, 1, {1, 0, 0, 1, 0, 0}},
+        {"5 vanilla on two places: 5 / 2", 30, 5, 30, true, false, {VANILLA, VANILLA}, {}, 2, 1, {1, 1, 0, 0, 0, 0}},
+        {"1 vanilla on two places: none, the second blinks", 30, 1, 30, true, false, {VANILLA, VANILLA}, {}, 0, 1,
+         {1, 0, 0, 0, 0, 0}},
+        {"the topping is the scarcest", 30, 30, 4, true, false, {VANILLA}, {CHERRY, 0, CHERRY}, 2, 1,
+         {1, 0, 0, 1, 0, 1}},
+        {"no batch setting: nothing", 30, 30, 30, false, false, {VANILLA}, {CHERRY}, 0, 0, {1, 0, 0, 1, 0, 0}},
+        {"the cup not owned: nothing", 0, 30, 30, true, false, {VANILLA}, {}, 0, 0, {1, 0, 0, 0, 0, 0}},
+        // The create-up period runs on from here.
+        {"30 cups, create-up x2: twice the cap", 30, 30, 30, true, true, {VANILLA}, {CHERRY}, 20, 1,
+         {1, 0, 0, 1, 0, 0}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        UserItemData::purge();
+        SettingParamData::purge();
+        if (c.cups) own(ITEM_KIND_ICECUP, CUP, c.cups);
+        own(ITEM_KIND_FLAVOR, VANILLA, c.vanilla);
+        own(ITEM_KIND_TOPPING, CHERRY, c.cherry);
+        if (c.batchRow) setSetting(SETTING_ICE_MAKE_BATCH_MAX, BATCH_MAX);
+        setSetting(SETTING_DOUBLE_CREATE_SECONDS, 3600);
+        if (c.createUp && !manager()->isDoubleCreate()) manager()->saveDoubleCreateTime();
+        ASSERT_EQ(manager()->isDoubleCreate(), c.createUp);
+        IceRecord ice(CUP, c.flavors, c.toppings);
+        EXPECT_EQ(IceMakeLayer::checkIceNum(ice.get()), c.count);
+        EXPECT_EQ(ice.get()->working, c.working) << "the cup is in stock";
+        std::vector<int> available;
+        for (int i = 0; i < 3; ++i)
+            available.push_back(ice.get()->flavor[i].reserved);
+        for (int i = 0; i < 3; ++i)
+            available.push_back(ice.get()->topping[i].reserved);
+        EXPECT_EQ(available, c.available) << "a place blinks when its piece allows no ice";
+    }
+    IceRecord none(0, {VANILLA});
+    EXPECT_EQ(IceMakeLayer::checkIceNum(none.get()), 0) << "no cup, no ice";
+    EXPECT_EQ(IceMakeLayer::checkIceNum(nullptr), 0);
+
+    // Cup 1 (5, 50) + vanilla (10, 100) + berry (20, 200) + cherry (1, 7) + wafer (2, 8); an unknown
+    // flavour and a place past the ones in use add nothing.
+    IceRecord ice(CUP, {VANILLA, 99, BERRY, MINT}, {CHERRY, WAFER});
+    IceMakeLayer::calcParam(ice.get());
+    EXPECT_EQ(ice.get()->DELICIOUS, 38);
+    EXPECT_EQ(ice.get()->PRICE, 365);
+    EXPECT_EQ(ice.get()->EXP, 38) << "the experience is the taste";
+}
+
+TEST_F(IceMakingTest, TheCompleteButtonWantsACupAFlavourAndAnIceToMake) {
+    ownPlenty();
+    ASSERT_NE(openPage(), nullptr);
+    EXPECT_FALSE(enabled("Button_complete"));
+    EXPECT_FALSE(enabled("Button_clear")) << "nothing to clear";
+    EXPECT_EQ(text("Text_type"), LocalizationUtil::getInstance()->getStringForKey("IceMakeTypeIcecup"));
+    EXPECT_EQ(text("Text_count"), "1") << "one cup to choose";
+    EXPECT_FALSE(page->getSelectHeader()->isEnableListView(ItemSelectHeaderLayer::LIST_FLAVOR))
+        << "flavours and toppings wait for a cup";
+
+    page->setIcecup(CUP, Vec2());
+    EXPECT_EQ(text("Text_count"), "0") << "the cup is chosen";
+    EXPECT_TRUE(page->getSelectHeader()->isEnableListView(ItemSelectHeaderLayer::LIST_FLAVOR));
+    EXPECT_TRUE(page->getSelectHeader()->isEnableListView(ItemSelectHeaderLayer::LIST_TOPPING));
+    page->setIceTopping(CHERRY, 0, Vec2(200, 200), 0);
+    page->setIceNumWithCalc();
+    EXPECT_FALSE(page->checkCanMakeIce()) << "a cup and a topping but no flavour";
+    EXPECT_FALSE(enabled("Button_complete"));
+    EXPECT_EQ(text("Text_number"), "0");
+    EXPECT_TRUE(enabled("Button_clear")) << "there is taste to clear";
+
+    page->setIceFlavor(VANILLA, Vec2(200, 260), 0);
+    page->setIceNumWithCalc();
+    EXPECT_TRUE(page->checkCanMakeIce());
+    EXPECT_TRUE(enabled("Button_complete"));
+    EXPECT_EQ(text("Text_number"), std::to_string(BATCH_MAX));
+    EXPECT_EQ(page->getIceParam()->NUM, BATCH_MAX);
+
+    page->getSelectHeader()->movePage(ItemSelectHeaderLayer::LIST_FLAVOR);
+    page->showTypeNumber();
+    EXPECT_EQ(text("Text_count"), "2") << "two of three flavour places free";
+
+    auto* clear = WidgetUtil::seekWidget<engine::ui::Button>(page, "Button_clear");
+    tap(clear);
+    EXPECT_EQ(page->getIceParam()->CUP_ID, 0);
+    EXPECT_EQ(flavors(), (std::vector<int>{0, 0, 0}));
+    EXPECT_EQ(text("Text_count"), "1") << "after clearing the cup is to choose again";
+    EXPECT_EQ(page->getSelectHeader()->getSelectedCategory(), ItemSelectHeaderLayer::LIST_ICECUP);
+    EXPECT_FALSE(page->getSelectHeader()->isEnableListView(ItemSelectHeaderLayer::LIST_FLAVOR));
+    EXPECT_TRUE(panel()->getChildren().empty()) << "the panel is emptied";
+    EXPECT_FALSE(enabled("Button_complete"));
+}
+
+}  // namespace
