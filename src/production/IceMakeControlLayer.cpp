@@ -130,7 +130,8 @@ void IceMakeControlLayer::onTouchDragDownProcess(engine::Touch* touch, engine::E
     if (!panel || !m_dragItem || !m_dragSprite) return;
     const engine::Vec2 point = panel->convertTouchToNodeSpace(touch);
     const engine::Size size = panel->getBoundingBox().size;
-    if (point.x >= 0 && point.x <= size.width && point.y >= 0 && point.y <= size.height && m_dragItem->NUM > 0) {
+    if (point.x >= 0 && point.x <= size.width && point.y >= 0 && point.y <= size.height &&
+        m_dragItem->NUM > 0) {
         page->setIceItem(m_dragItem, point, m_dragSprite->getRotation());
     } else {
         // A piece lifted off the ice and dropped elsewhere is gone.

@@ -93,7 +93,8 @@ std::string keyText(const char* key) {
 }  // namespace
 
 IceMakeLayer* IceMakeLayer::createLayer() {
-    return engine::finishCreate(new (std::nothrow) IceMakeLayer, [](IceMakeLayer* layer) { return layer->init(); });
+    return engine::finishCreate(new (std::nothrow) IceMakeLayer,
+                                [](IceMakeLayer* layer) { return layer->init(); });
 }
 
 IceMakeLayer::~IceMakeLayer() {
@@ -317,7 +318,8 @@ int IceMakeLayer::placePiece(Place* places, int inUse, int Place::*id, const cha
     if (m_panelIceMake) {
         for (engine::Node* child : m_panelIceMake->getChildren()) {
             const int tag = child->getTag();
-            if (child->getName() == name && tag >= 0 && tag < inUse && moved[static_cast<std::size_t>(tag)] >= 0)
+            if (child->getName() == name && tag >= 0 && tag < inUse &&
+                moved[static_cast<std::size_t>(tag)] >= 0)
                 child->setTag(moved[static_cast<std::size_t>(tag)]);
         }
     }
@@ -325,8 +327,8 @@ int IceMakeLayer::placePiece(Place* places, int inUse, int Place::*id, const cha
 }
 
 void IceMakeLayer::setIceFlavor(int id, engine::Vec2 position, float rotation) {
-    const int index =
-        placePiece(m_ice.flavor, m_flavorSlotNum, &_USER_ICE_FLAVAR_DATA_PARAM::FLAVOR_ID, IceMakeHelper::FLAVOR_NAME);
+    const int index = placePiece(m_ice.flavor, m_flavorSlotNum, &_USER_ICE_FLAVAR_DATA_PARAM::FLAVOR_ID,
+                                 IceMakeHelper::FLAVOR_NAME);
     if (index < 0) {
         showPlacesFull(true);
         return;
@@ -402,15 +404,16 @@ void IceMakeLayer::showPlacesFull(bool flavor) {
         dialog->setTitleImage(FULL_TITLE_FRAME, SHEET);
         dialog->setMessageFromKey(flavor ? "IceMakeFlavorOver_AddSlot" : "IceMakeToppingOver_AddSlot");
         dialog->setOkButtonTexture(ADD_SLOT_OK_TEXTURE);
-        dialog->setOkEvent([this, dialog, flavor](engine::Ref* sender, engine::ui::Widget::TouchEventType type) {
-            if (!WidgetUtil::isTouchEnded(sender, type)) return;
-            const int used = flavor ? m_flavorSlotNum : m_toppingSlotNum;
-            if (used >= (flavor ? m_flavorSlotNumMax : m_toppingSlotNumMax)) return;
-            if (AddSlotCheckDialog* add = DefaultCheckDialog::createAddSlotDialog(
-                    flavor ? SLOT_TYPE_ICE_FLAVOR : SLOT_TYPE_TOPPING, used + 1))
-                addChild(add);
-            dialog->removeFromParentAndCleanup(true);
-        });
+        dialog->setOkEvent(
+            [this, dialog, flavor](engine::Ref* sender, engine::ui::Widget::TouchEventType type) {
+                if (!WidgetUtil::isTouchEnded(sender, type)) return;
+                const int used = flavor ? m_flavorSlotNum : m_toppingSlotNum;
+                if (used >= (flavor ? m_flavorSlotNumMax : m_toppingSlotNumMax)) return;
+                if (AddSlotCheckDialog* add = DefaultCheckDialog::createAddSlotDialog(
+                        flavor ? SLOT_TYPE_ICE_FLAVOR : SLOT_TYPE_TOPPING, used + 1))
+                    addChild(add);
+                dialog->removeFromParentAndCleanup(true);
+            });
         addChild(dialog);
         return;
     }
@@ -509,7 +512,8 @@ int IceMakeLayer::checkIceNum(_USER_ICE_DATA_PARAM* ice) {
     if (cups > 0 && SettingParamData::hasData(SETTING_ICE_MAKE_BATCH_MAX)) {
         int cap = SettingParamData::getIntValue(SETTING_ICE_MAKE_BATCH_MAX, 0);
         if (GameManager::getInstance()->isDoubleCreate())
-            cap = static_cast<int>(float(cap) * SlotNumLevelMasterData::getInstance()->getCreateIncreasePercent());
+            cap = static_cast<int>(float(cap) *
+                                   SlotNumLevelMasterData::getInstance()->getCreateIncreasePercent());
         n = std::max(0, std::min(cap, cups));
     }
     ice->working = n > 0 ? 1 : 0;

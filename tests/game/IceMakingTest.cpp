@@ -5,6 +5,9 @@
 // type texts and the tutorial, and a drawn ice against its golden picture.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
@@ -51,10 +54,10 @@ constexpr int FLAT_CUP = 2;
 constexpr int VANILLA = 5;
 constexpr int BERRY = 6;
 constexpr int MINT = 7;
-constexpr int CHERRY = 9;   // kind 0: in front
-constexpr int WAFER = 10;   // kind 1: on top
+constexpr int CHERRY = 9;     // kind 0: in front
+constexpr int WAFER = 10;     // kind 1: on top
 constexpr int SPRINKLE = 11;  // kind 2: behind the flavours
-constexpr int COOKIE = 12;  // another kind
+constexpr int COOKIE = 12;    // another kind
 constexpr float CUP_LIFT = 85;
 constexpr int BATCH_MAX = 10;
 
@@ -143,8 +146,10 @@ protected:
             if (!sprite || child->getName() != name) continue;
             int shown = -1;
             for (int id = 1; id <= 12; ++id)
-                if (cache->getTextureForKey("i_" + std::to_string(id) + ".png") == sprite->getTexture()) shown = id;
-            EXPECT_EQ(pieces.count(child->getTag()), 0u) << "two " << name << " pieces with tag " << child->getTag();
+                if (cache->getTextureForKey("i_" + std::to_string(id) + ".png") == sprite->getTexture())
+                    shown = id;
+            EXPECT_EQ(pieces.count(child->getTag()), 0u)
+                << "two " << name << " pieces with tag " << child->getTag();
             pieces[child->getTag()] = shown;
         }
         return pieces;
@@ -167,6 +172,37 @@ protected:
     static std::string messageOf(engine::Node* dialog) {
         auto* message = dialog ? WidgetUtil::seekWidget<engine::ui::Text>(dialog, "Text_message") : nullptr;
         return message ? message->getString() : "<none>";
+    }
+
+    // The world centre of cell `index` of the strip's shown list.
+    Vec2 cellPoint(long index) const {
+        IceItemTableView* list = page->getSelectHeader()->getActiveTableView();
+        engine::extension::TableViewCell* cell = list ? list->getTableView()->cellAtIndex(index) : nullptr;
+        EXPECT_NE(cell, nullptr) << "cell " << index << " of the shown list";
+        return cell ? cell->convertToWorldSpace(Vec2(ItemSelectHeaderLayer::CELL_WIDTH / 2, 40)) : Vec2();
+    }
+    Vec2 world(const Vec2& inPanel) const { return panel()->convertToWorldSpace(inPanel); }
+
+    // Lifts cell `index` of the shown list with a short step down and drops it at `to` (world).
+    void dragCell(long index, const Vec2& to) {
+        const Vec2 from = cellPoint(index);
+        press(from);
+        move(from + Vec2(0, -20));
+        move(to);
+        release(to);
+        tickFrames(1);
+    }
+
+    engine::Node* piece(const char* name, int tag) const {
+        for (engine::Node* child : panel()->getChildren())
+            if (child->getName() == name && child->getTag() == tag) return child;
+        return nullptr;
+    }
+
+    IceMakeControlLayer* control() const {
+        for (engine::Node* child : page->getChildren())
+            if (auto* found = dynamic_cast<IceMakeControlLayer*>(child)) return found;
+        return nullptr;
     }
 
     IceMakeLayer* page = nullptr;
@@ -201,10 +237,14 @@ TEST_F(IceMakingTest, ADroppedPieceGoesAfterTheFilledPlacesWhichCloseUpAndTheDra
         std::vector<int> before;
         std::vector<int> after;
     } cases[] = {
-        {"a gap in the middle: the last piece moves down, the new one goes on top", 3, {VANILLA, 0, BERRY},
+        {"a gap in the middle: the last piece moves down, the new one goes on top",
+         3,
+         {VANILLA, 0, BERRY},
          {VANILLA, BERRY, MINT}},
         {"the only gap is the last place: stored there", 3, {VANILLA, BERRY, 0}, {VANILLA, BERRY, MINT}},
-        {"two gaps between two pieces: each piece is stored once", 4, {VANILLA, 0, 0, BERRY},
+        {"two gaps between two pieces: each piece is stored once",
+         4,
+         {VANILLA, 0, 0, BERRY},
          {VANILLA, BERRY, MINT, 0}},
         {"two gaps before a piece", 3, {0, 0, VANILLA}, {VANILLA, MINT, 0}},
         {"the same flavour twice", 3, {MINT, 0, 0}, {MINT, MINT, 0}},
@@ -351,7 +391,8 @@ TEST_F(IceMakingTest, FullPlacesOfferAnotherPlaceOrSayTheyAreFullAndPlaceNothing
             auto* ok = WidgetUtil::seekWidget<engine::ui::Button>(offer, "Button_ok");
             ASSERT_NE(ok, nullptr);
             tap(ok);
-            EXPECT_EQ(dialog<DefaultCheckDialog>() == nullptr || dialog<AddSlotCheckDialog>() != nullptr, true)
+            EXPECT_EQ(dialog<DefaultCheckDialog>() == nullptr || dialog<AddSlotCheckDialog>() != nullptr,
+                      true)
                 << "the offer closes (and opens the add-slot dialog where the place has a price)";
         }
     }
@@ -372,15 +413,62 @@ TEST_F(IceMakingTest, TasteValueAndTheNumberOfIcesForWorkedNumbers) {
         std::vector<int> available;  // flavour places, then topping places
     } cases[] = {
         {"3 cups, plenty else", 3, 30, 30, true, false, {VANILLA}, {CHERRY}, 3, 1, {1, 0, 0, 1, 0, 0}},
-        {"5 vanilla on two places: 5 / 2", 30, 5, 30, true, false, {VANILLA, VANILLA}, {}, 2, 1, {1, 1, 0, 0, 0, 0}},
-        {"1 vanilla on two places: none, the second blinks", 30, 1, 30, true, false, {VANILLA, VANILLA}, {}, 0, 1,
+        {"5 vanilla on two places: 5 / 2",
+         30,
+         5,
+         30,
+         true,
+         false,
+         {VANILLA, VANILLA},
+         {},
+         2,
+         1,
+         {1, 1, 0, 0, 0, 0}},
+        {"1 vanilla on two places: none, the second blinks",
+         30,
+         1,
+         30,
+         true,
+         false,
+         {VANILLA, VANILLA},
+         {},
+         0,
+         1,
          {1, 0, 0, 0, 0, 0}},
-        {"the topping is the scarcest", 30, 30, 4, true, false, {VANILLA}, {CHERRY, 0, CHERRY}, 2, 1,
+        {"the topping is the scarcest",
+         30,
+         30,
+         4,
+         true,
+         false,
+         {VANILLA},
+         {CHERRY, 0, CHERRY},
+         2,
+         1,
          {1, 0, 0, 1, 0, 1}},
-        {"no batch setting: nothing", 30, 30, 30, false, false, {VANILLA}, {CHERRY}, 0, 0, {1, 0, 0, 1, 0, 0}},
+        {"no batch setting: nothing",
+         30,
+         30,
+         30,
+         false,
+         false,
+         {VANILLA},
+         {CHERRY},
+         0,
+         0,
+         {1, 0, 0, 1, 0, 0}},
         {"the cup not owned: nothing", 0, 30, 30, true, false, {VANILLA}, {}, 0, 0, {1, 0, 0, 0, 0, 0}},
         // The create-up period runs on from here.
-        {"30 cups, create-up x2: twice the cap", 30, 30, 30, true, true, {VANILLA}, {CHERRY}, 20, 1,
+        {"30 cups, create-up x2: twice the cap",
+         30,
+         30,
+         30,
+         true,
+         true,
+         {VANILLA},
+         {CHERRY},
+         20,
+         1,
          {1, 0, 0, 1, 0, 0}},
     };
     for (const auto& c : cases) {
@@ -458,6 +546,191 @@ TEST_F(IceMakingTest, TheCompleteButtonWantsACupAFlavourAndAnIceToMake) {
     EXPECT_FALSE(page->getSelectHeader()->isEnableListView(ItemSelectHeaderLayer::LIST_FLAVOR));
     EXPECT_TRUE(panel()->getChildren().empty()) << "the panel is emptied";
     EXPECT_FALSE(enabled("Button_complete"));
+}
+
+TEST_F(IceMakingTest, ItemsDraggedFromTheStripArePlacedWhereTheyAreDroppedAndPiecesDraggedOffAreGone) {
+    ownPlenty();
+    addRecipe({MINT + 1, 4, 40, 400, 1, 1, 1, "Choco"});
+    own(ITEM_KIND_FLAVOR, MINT + 1, 0);  // last in the list, with none left
+    for (int list = 0; list < 3; ++list)
+        manager()->setSortType(list, SORT_ORDER_NUM_ASC);
+    ASSERT_NE(openPage(), nullptr);
+    ASSERT_NE(control(), nullptr);
+
+    dragCell(1, world(Vec2(256, 250)));
+    EXPECT_EQ(page->getIceParam()->CUP_ID, FLAT_CUP) << "the second cup was dropped on the panel";
+    EXPECT_NE(panel()->getChildByName(IceMakeHelper::CUP_NAME), nullptr);
+
+    page->getSelectHeader()->movePage(ItemSelectHeaderLayer::LIST_FLAVOR);
+    dragCell(0, world(Vec2(200, 300)));
+    ASSERT_EQ(flavors(), (std::vector<int>{VANILLA, 0, 0}));
+    EXPECT_EQ(page->getIceParam()->flavor[0].X_POS, 200);
+    EXPECT_EQ(page->getIceParam()->flavor[0].Y_POS, 300);
+    EXPECT_EQ(page->getIceParam()->DELICIOUS, 13);
+    EXPECT_EQ(text("Text_number"), std::to_string(BATCH_MAX));
+    EXPECT_TRUE(enabled("Button_complete"));
+
+    dragCell(3, world(Vec2(300, 300)));
+    EXPECT_EQ(flavors(), (std::vector<int>{VANILLA, 0, 0})) << "an item with none left places nothing";
+    dragCell(1, world(Vec2(300, -40)));
+    EXPECT_EQ(flavors(), (std::vector<int>{VANILLA, 0, 0})) << "a drop outside the panel places nothing";
+
+    // Lifted off the ice and dropped on the panel's right edge: placed again there.
+    press(world(Vec2(200, 300)));
+    EXPECT_EQ(flavors(), (std::vector<int>{VANILLA, 0, 0})) << "a press alone lifts nothing";
+    move(world(Vec2(260, 310)));
+    EXPECT_EQ(flavors(), (std::vector<int>{0, 0, 0})) << "the piece under the finger is lifted";
+    EXPECT_EQ(page->getIceParam()->DELICIOUS, 3) << "and no longer counts";
+    ASSERT_NE(control()->getDragSprite(), nullptr);
+    const Vec2 edge = world(Vec2(panel()->getBoundingBox().size.width, 310));
+    move(edge);
+    release(edge);
+    EXPECT_EQ(flavors(), (std::vector<int>{VANILLA, 0, 0}));
+    EXPECT_EQ(page->getIceParam()->flavor[0].X_POS, 512);
+    EXPECT_EQ(page->getIceParam()->DELICIOUS, 13);
+
+    // Lifted and dropped off the panel: gone, and the texts and counts follow at once.
+    const Vec2 at = world(Vec2(500, 310));
+    press(at);
+    move(at + Vec2(0, 100));
+    move(Vec2(320, 60));
+    release(Vec2(320, 60));
+    EXPECT_EQ(flavors(), (std::vector<int>{0, 0, 0}));
+    EXPECT_EQ(piece(IceMakeHelper::FLAVOR_NAME, 0), nullptr);
+    EXPECT_EQ(text("Text_taste"), "3");
+    EXPECT_EQ(text("Text_number"), "0");
+    EXPECT_FALSE(enabled("Button_complete"));
+}
+
+TEST_F(IceMakingTest, TheHandleTurnsThePieceAndItsAngleIsStoredWhenTheTouchEnds) {
+    ownPlenty();
+    ASSERT_NE(openPage(), nullptr);
+    page->setIcecup(FLAT_CUP, Vec2());
+    const Vec2 centre(256, 300);
+    page->setIceFlavor(VANILLA, centre, 0);
+    engine::Node* turned = piece(IceMakeHelper::FLAVOR_NAME, 0);
+    ASSERT_NE(turned, nullptr);
+    ASSERT_NE(page->getRotationIcon(), nullptr);
+
+    // The handle starts below left of the centre; the finger goes half a turn clockwise round the
+    // centre and back short of where it started.
+    const auto around = [&](float degrees) {
+        const float radians = degrees / 57.29577951308232f;
+        return world(centre + Vec2(181.02f * std::cos(radians), 181.02f * std::sin(radians)));
+    };
+    press(around(225));
+    const struct {
+        float at;
+        float rotation;
+    } steps[] = {{180, 45}, {135, 90}, {90, 135}, {45, 180}, {90, 135}, {180, 45}, {194.5f, 30.5f}};
+    for (const auto& step : steps) {
+        tick(0.1);
+        move(around(step.at));
+        EXPECT_NEAR(turned->getRotation(), step.rotation, 0.05f)
+            << "the piece follows the finger to " << step.at;
+        EXPECT_EQ(page->getIceParam()->flavor[0].ANGLE, 0) << "the stored angle waits for the end";
+        EXPECT_LT(
+            page->getRotationIcon()->getPosition().distance(panel()->convertToNodeSpace(around(step.at))),
+            0.1f)
+            << "the handle stays under the finger";
+    }
+    EXPECT_FALSE(control()->isDragging()) << "turning never drags";
+    EXPECT_FALSE(control()->isLongPress()) << "nor becomes a long press";
+    release(around(194.5f));
+    EXPECT_EQ(page->getIceParam()->flavor[0].ANGLE, 30) << "the final rotation, truncated";
+    EXPECT_EQ(flavors(), (std::vector<int>{VANILLA, 0, 0}));
+    EXPECT_FALSE(control()->isRotating());
+
+    // The tutorial's turning step moves on with a touch anywhere but on the handle.
+    runTutorial(IceMakeLayer::TUTORIAL_FLAVOR_SET);
+    press(around(194.5f));
+    release(around(194.5f));
+    EXPECT_EQ(sceneprobe::tutorialStep(), IceMakeLayer::TUTORIAL_FLAVOR_SET) << "a touch on the handle";
+    press(Vec2(600, 600));
+    release(Vec2(600, 600));
+    EXPECT_EQ(sceneprobe::tutorialStep(), IceMakeLayer::TUTORIAL_TURNED);
+}
+
+TEST_F(IceMakingTest, TheTutorialMovesOnWithTheCupTheFlavourAndTheTopping) {
+    ownPlenty();
+    runTutorial(40);
+    ASSERT_NE(openPage(), nullptr);
+    EXPECT_EQ(sceneprobe::tutorialStep(), IceMakeLayer::TUTORIAL_ENTER)
+        << "entering starts the screen's steps";
+    page->setIcecup(CUP, Vec2());
+    EXPECT_EQ(sceneprobe::tutorialStep(), IceMakeLayer::TUTORIAL_CUP_SET);
+    sceneprobe::tutorialStep() = IceMakeLayer::TUTORIAL_FLAVOR;
+    page->setIceFlavor(VANILLA, Vec2(256, 300), 0);
+    EXPECT_EQ(sceneprobe::tutorialStep(), IceMakeLayer::TUTORIAL_FLAVOR_SET);
+    sceneprobe::tutorialStep() = IceMakeLayer::TUTORIAL_TOPPING;
+    float rotation = 0;
+    EXPECT_EQ(page->checkDragItem(nullptr, &rotation), nullptr);
+    press(world(Vec2(256, 300)));
+    move(world(Vec2(256, 360)));
+    release(world(Vec2(256, 360)));
+    EXPECT_EQ(flavors(), (std::vector<int>{VANILLA, 0, 0})) << "the tutorial keeps the flavour on the ice";
+    page->setIceTopping(CHERRY, 0, Vec2(256, 400), 0);
+    EXPECT_EQ(sceneprobe::tutorialStep(), IceMakeLayer::TUTORIAL_TOPPING_SET);
+}
+
+// A small ice drawn by the rasteriser and compared pixel for pixel with the picture kept in tests/.
+// QOR_WRITE_GOLDEN=1 writes the picture anew instead (only when the drawing is meant to change).
+TEST_F(IceMakingTest, ADrawnIceMatchesItsGoldenPicture) {
+    constexpr int SIDE = 96;
+    const std::string golden = qor::test::sourceDir() + "/tests/game/fixtures/icemake/ice_golden.png";
+    engine::ui::Layout* work = engine::ui::Layout::create();
+    work->setContentSize(engine::Size(512, 500));
+    work->setScale(SIDE / 640.0f);
+    work->setPosition(Vec2(SIDE * 0.1f, SIDE * 0.3f));
+    main->addChild(work);
+    IceRecord ice(CUP, {VANILLA, BERRY}, {CHERRY, WAFER, SPRINKLE});
+    ice.get()->flavor[0] = {0, VANILLA, -20, 30, 200, 180, 1};
+    ice.get()->flavor[1] = {0, BERRY, 15, 30, 310, 240, 1};
+    ice.get()->topping[0] = {0, CHERRY, 0, 0, 50, 260, 380, 1};
+    ice.get()->topping[1] = {0, WAFER, 1, 40, 60, 150, 360, 1};
+    ice.get()->topping[2] = {0, SPRINKLE, 2, 0, 20, 256, 150, 1};
+    ice.get()->working = 1;
+    IceMakeHelper::showIcePanel4Deco(work, ice.get(), 2, 3, 0);
+
+    engine::RenderTexture* target = engine::RenderTexture::create(SIDE, SIDE);
+    ASSERT_NE(target, nullptr);
+    target->beginWithClear(1, 1, 1, 1);
+    static_cast<engine::Node*>(work)->visit();
+    target->end();
+    engine::Director::getInstance()->getRenderer()->render();
+    const std::vector<std::uint8_t>& drawnPixels = target->getTexture()->getPixels();
+    ASSERT_EQ(drawnPixels.size(), std::size_t(SIDE) * SIDE * 4);
+
+    if (const char* write = std::getenv("QOR_WRITE_GOLDEN"); write && std::string(write) == "1") {
+        engine::PngLayout layout;
+        layout.bottomRowFirst = true;
+        std::vector<unsigned char> png;
+        ASSERT_TRUE(engine::encodePng(drawnPixels.data(), SIDE, SIDE, layout, png));
+        std::ofstream(golden, std::ios::binary).write(reinterpret_cast<const char*>(png.data()), png.size());
+        GTEST_SKIP() << "wrote " << golden;
+    }
+    engine::Image expected;
+    ASSERT_TRUE(expected.initWithImageFile(golden)) << "the golden picture " << golden;
+    ASSERT_EQ(expected.getWidth(), SIDE);
+    ASSERT_EQ(expected.getHeight(), SIDE);
+    int differing = 0;
+    std::string first;
+    for (int row = 0; row < SIDE; ++row) {
+        for (int col = 0; col < SIDE; ++col) {
+            // The picture's rows run top first, the target's bottom first.
+            const unsigned char* want = expected.getData() + (std::size_t(row) * SIDE + col) * 4;
+            const std::uint8_t* got = drawnPixels.data() + (std::size_t(SIDE - 1 - row) * SIDE + col) * 4;
+            if (std::equal(want, want + 4, got)) continue;
+            if (!differing++)
+                first = "(" + std::to_string(col) + ", " + std::to_string(row) + ") is " +
+                        std::to_string(got[0]) + "," + std::to_string(got[1]) + "," + std::to_string(got[2]) +
+                        "," + std::to_string(got[3]) + " instead of " + std::to_string(want[0]) + "," +
+                        std::to_string(want[1]) + "," + std::to_string(want[2]) + "," +
+                        std::to_string(want[3]);
+        }
+    }
+    EXPECT_EQ(differing, 0) << "pixels differ from the golden picture, first " << first
+                            << ": the ice is drawn differently (regenerate it only if that is meant)";
 }
 
 }  // namespace
