@@ -16,11 +16,14 @@
 #include <vector>
 
 #include "data/SettingParamData.h"
+#include "data/SlotNumLevelMasterData.h"
 #include "data/UserData.h"
 #include "data/UserIceData.h"
 #include "data/UserIceDataParam.h"
+#include "data/UserIceStockData.h"
 #include "data/UserItemData.h"
 #include "engine/extension/TableView.h"
+#include "engine/menu/MenuItem.h"
 #include "engine/render/Image.h"
 #include "engine/render/RenderTexture.h"
 #include "engine/render/Renderer.h"
@@ -31,6 +34,9 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Layout.h"
 #include "engine/ui/Text.h"
+#include "network/GameConnect.h"
+#include "network/ServerAPI.h"
+#include "production/IceFlowLayer.h"
 #include "production/IceItemTableView.h"
 #include "production/IceMakeControlLayer.h"
 #include "production/IceMakeHelper.h"
@@ -41,6 +47,9 @@
 #include "ui/DefaultCheckDialog.h"
 #include "ui/DefaultMessageBox.h"
 #include "ui/LocalizationUtil.h"
+#include "ui/NumberStepper.h"
+#include "ui/PaidActionDialogs.h"
+#include "ui/RadioMenu.h"
 #include "ui/WidgetUtil.h"
 
 namespace {
@@ -391,9 +400,9 @@ TEST_F(IceMakingTest, FullPlacesOfferAnotherPlaceOrSayTheyAreFullAndPlaceNothing
             auto* ok = WidgetUtil::seekWidget<engine::ui::Button>(offer, "Button_ok");
             ASSERT_NE(ok, nullptr);
             tap(ok);
-            EXPECT_EQ(dialog<DefaultCheckDialog>() == nullptr || dialog<AddSlotCheckDialog>() != nullptr,
-                      true)
-                << "the offer closes (and opens the add-slot dialog where the place has a price)";
+            EXPECT_EQ(dialog<DefaultCheckDialog>(), nullptr)
+                << "the offer closes (the add-slot dialog it opens needs the place's price, which this "
+                   "game has not loaded)";
         }
     }
 }
@@ -731,6 +740,111 @@ TEST_F(IceMakingTest, ADrawnIceMatchesItsGoldenPicture) {
     }
     EXPECT_EQ(differing, 0) << "pixels differ from the golden picture, first " << first
                             << ": the ice is drawn differently (regenerate it only if that is meant)";
+}
+
+// The same screen as the production screen's second page on the home, against the fake server.
+class IceMakingRoadTest : public production::ProductionServerFixture {
+protected:
+    void SetUp() override {
+        ProductionServerFixture::SetUp();
+        srand48(41331);
+        GameConnect::getInstance()->requestMasterSelect(API_MASTER_SLOT_NUM_LEVEL);
+        ASSERT_TRUE(settle());
+        addCup({CUP, 1, 5, 50, 1, 1, 2, "Cone"});
+        addRecipe({VANILLA, 1, 10, 100, 1, 1, 4, "Vanilla"});
+        addTopping({CHERRY, 1, 1, 7, 1, 1, 0, "Cherry"});
+        own(ITEM_KIND_ICECUP, CUP, 30);
+        own(ITEM_KIND_FLAVOR, VANILLA, 90);
+        own(ITEM_KIND_TOPPING, CHERRY, 30, 0);
+        setSetting(SETTING_ICE_MAKE_BATCH_MAX, BATCH_MAX);
+        setSetting(SETTING_DOUBLE_CREATE_SECONDS, 3600);
+        _USER_SLOT_INFO* slots = UserData::getInstance()->getSlotInfo();
+        *slots = {3, 1, 2, 2, 5, 1, 5, 5};
+        UserIceData::getInstance()->init();
+        UserIceStockData::getInstance()->init();
+        UserData::getInstance()->getUserData()->COIN = 100;
+        flow = IceFlowLayer::createWithStatus(ICE_FLOW_ICE_MAKE);
+        ASSERT_NE(flow, nullptr);
+        home->addChild(flow);
+        ASSERT_TRUE(settle());
+        takeRequests();
+        page = dynamic_cast<IceMakeLayer*>(flow->getLayer(ICE_FLOW_ICE_MAKE));
+        ASSERT_NE(page, nullptr) << "the flow has the ice-making page";
+    }
+
+    template <class T>
+    T* dialog() const {
+        for (engine::Node* child : page->getChildren())
+            if (auto* found = dynamic_cast<T*>(child)) return found;
+        return nullptr;
+    }
+    void tapOk(engine::Node* on) {
+        auto* ok = on ? WidgetUtil::seekWidget<engine::ui::Button>(on, "Button_ok") : nullptr;
+        ASSERT_NE(ok, nullptr) << "an OK button";
+        tap(ok);
+    }
+
+    IceFlowLayer* flow = nullptr;
+    IceMakeLayer* page = nullptr;
+};
+
+TEST_F(IceMakingRoadTest, ABoughtPlaceTakesTheNextFlavourAndACreateUpRaisesTheNumber) {
+    auto* tab = dynamic_cast<engine::MenuItem*>(flow->getTabControl()->getChildByTag(ICE_FLOW_ICE_MAKE));
+    ASSERT_NE(tab, nullptr);
+    EXPECT_TRUE(tab->isEnabled()) << "the ice-making tab takes touches now that the page exists";
+    EXPECT_EQ(flow->getCurrentPage(), ICE_FLOW_ICE_MAKE);
+
+    page->setIcecup(CUP, Vec2());
+    page->setIceFlavor(VANILLA, Vec2(200, 300), 0);
+    page->setIceFlavor(VANILLA, Vec2(300, 300), 0);
+    page->setIceFlavor(VANILLA, Vec2(250, 350), 0);
+    ASSERT_NO_FATAL_FAILURE(tapOk(dialog<DefaultCheckDialog>()));
+    AddSlotCheckDialog* add = dialog<AddSlotCheckDialog>();
+    ASSERT_NE(add, nullptr) << "the offer opens the add-slot dialog for the third flavour place";
+    ASSERT_NO_FATAL_FAILURE(tapOk(add));
+    EXPECT_EQ(page->getFlavorSlotNum(), 3) << "the page counts the bought place";
+    EXPECT_EQ(UserIceData::getInstance()->getFlavorSlotNum(), 3);
+    page->setIceFlavor(VANILLA, Vec2(250, 350), 0);
+    EXPECT_EQ(page->getIceParam()->flavor[2].FLAVOR_ID, VANILLA) << "the next flavour takes the new place";
+    page->setIceNumWithCalc();
+    EXPECT_TRUE(page->checkCanMakeIce());
+    EXPECT_EQ(page->getIceParam()->NUM, BATCH_MAX) << "90 vanilla on three places allow 30, capped at 10";
+
+    tap(WidgetUtil::seekWidget<engine::ui::Text>(page, "Text_number"));
+    ASSERT_NE(page->getStepper(), nullptr);
+    EXPECT_EQ(page->getStepper()->getValue(), BATCH_MAX);
+    page->getStepper()->off();
+    tap(WidgetUtil::seekWidget<engine::ui::Button>(page, "Button_increase_num"));
+    ASSERT_NE(dialog<CreateUpCheckDialog>(), nullptr);
+    ASSERT_NO_FATAL_FAILURE(tapOk(dialog<CreateUpCheckDialog>()));
+    ASSERT_TRUE(settle());
+    EXPECT_TRUE(manager()->isDoubleCreate());
+    EXPECT_FALSE(WidgetUtil::seekWidget<engine::ui::Button>(page, "Button_increase_num")->isEnabled())
+        << "no second create-up while one runs";
+    const int raised = int(BATCH_MAX * SlotNumLevelMasterData::getInstance()->getCreateIncreasePercent());
+    ASSERT_GT(raised, BATCH_MAX);
+    EXPECT_EQ(page->getStepper()->getValue(), raised) << "the stepper offers what the raised cap allows";
+}
+
+TEST_F(IceMakingRoadTest, AMadeIceUsesUpItsCupFlavoursAndToppingsAndReportsEach) {
+    page->setIcecup(CUP, Vec2());
+    page->setIceFlavor(VANILLA, Vec2(200, 300), 0);
+    page->setIceFlavor(VANILLA, Vec2(300, 300), 0);
+    page->setIceTopping(CHERRY, 0, Vec2(250, 380), 0);
+    page->setIceNum(4);
+    page->saveIceOtherData(77);
+    ASSERT_TRUE(settle());
+    std::vector<std::string> saves;
+    for (const devserver::LogEntry& entry : server->requests(API_SAVE_ITEM))
+        saves.push_back(entry.update);
+    EXPECT_EQ(saves, (std::vector<std::string>{"1,2,0,2,-4,0,0,0", "5,3,0,4,-4,0,0,0", "5,3,0,4,-4,0,0,0",
+                                               "9,4,0,0,-4,0,0,0"}))
+        << "one save per piece: the cup, the flavour on each of its two places, the topping";
+    EXPECT_EQ(page->getIceParam()->ID, 77);
+    UserItemData* items = UserItemData::getInstance();
+    EXPECT_EQ(items->getItemNumber(ITEM_KIND_ICECUP, CUP), 26);
+    EXPECT_EQ(items->getItemNumber(ITEM_KIND_FLAVOR, VANILLA), 82) << "a flavour on two places twice";
+    EXPECT_EQ(items->getItemNumber(ITEM_KIND_TOPPING, CHERRY), 26);
 }
 
 }  // namespace
