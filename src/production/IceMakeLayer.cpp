@@ -130,10 +130,8 @@ bool IceMakeLayer::init() {
     m_buttonComplete = WidgetUtil::seekWidget<engine::ui::Button>(m_root, "Button_complete");
     m_buttonClear = WidgetUtil::seekWidget<engine::ui::Button>(m_root, "Button_clear");
     m_buttonRight = WidgetUtil::seekWidget<engine::ui::Button>(m_root, "Button_right");
-    m_buttonLeft = WidgetUtil::seekWidget<engine::ui::Button>(m_root, "Button_left");
     m_buttonIncrease = WidgetUtil::seekWidget<engine::ui::Button>(m_root, "Button_increase_num");
     m_buttonIncreaseFree = WidgetUtil::seekWidget<engine::ui::Button>(m_root, "Button_increase_num_free");
-    m_buttonHome = WidgetUtil::seekWidget<engine::ui::Button>(m_root, "Button_home");
     if (m_textType) m_textType->enableOutline(engine::Color4B(255, 255, 255, 255), 1);
 
     if (m_panelItem && (m_header = ItemSelectHeaderLayer::createLayer())) {

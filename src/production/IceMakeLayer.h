@@ -197,10 +197,8 @@ private:
     engine::ui::Button* m_buttonComplete = nullptr;
     engine::ui::Button* m_buttonClear = nullptr;
     engine::ui::Button* m_buttonRight = nullptr;
-    engine::ui::Button* m_buttonLeft = nullptr;
     engine::ui::Button* m_buttonIncrease = nullptr;
     engine::ui::Button* m_buttonIncreaseFree = nullptr;
-    engine::ui::Button* m_buttonHome = nullptr;
     ItemSelectHeaderLayer* m_header = nullptr;
     NumberStepper* m_stepper = nullptr;
     engine::Sprite* m_rotationIcon = nullptr;

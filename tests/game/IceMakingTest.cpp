@@ -32,6 +32,7 @@
 #include "engine/scene/Director.h"
 #include "engine/sprite/Sprite.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/EditBox.h"
 #include "engine/ui/Layout.h"
 #include "engine/ui/Text.h"
 #include "network/GameConnect.h"
@@ -680,6 +681,48 @@ TEST_F(IceMakingTest, TheTutorialMovesOnWithTheCupTheFlavourAndTheTopping) {
     EXPECT_EQ(flavors(), (std::vector<int>{VANILLA, 0, 0})) << "the tutorial keeps the flavour on the ice";
     page->setIceTopping(CHERRY, 0, Vec2(256, 400), 0);
     EXPECT_EQ(sceneprobe::tutorialStep(), IceMakeLayer::TUTORIAL_TOPPING_SET);
+}
+
+TEST_F(IceMakingTest, AShowcaseIceIsMadeAgainAndTheNumberBoxTakesDigitsUpToWhatCanBeMade) {
+    ownPlenty();
+    IceRecord sale(CUP, {VANILLA, BERRY}, {WAFER});
+    sale.get()->ID = 41;
+    sale.get()->NUM = 2;
+    UserIceData::getInstance()->setIceData(0, sale.get());
+    ASSERT_NE(openPage(), nullptr);
+    page->initSaleIce(0, 0);
+    EXPECT_EQ(page->getIceParam()->ID, 0) << "the copy is a new ice";
+    EXPECT_EQ(page->getIceParam()->CUP_ID, CUP);
+    EXPECT_EQ(flavors(), (std::vector<int>{VANILLA, BERRY, 0}));
+    EXPECT_EQ(toppings(), (std::vector<int>{WAFER, 0, 0}));
+    EXPECT_EQ(page->getIceParam()->DELICIOUS, 5 + 10 + 20 + 2);
+    EXPECT_EQ(page->getIceParam()->NUM, BATCH_MAX);
+    EXPECT_TRUE(enabled("Button_complete"));
+    EXPECT_TRUE(page->getSelectHeader()->isEnableListView(ItemSelectHeaderLayer::LIST_TOPPING));
+    page->getIceData(5);
+    EXPECT_EQ(page->getIceParam()->CUP_ID, CUP) << "a slot without an ice changes nothing";
+
+    engine::ui::EditBox* box = engine::ui::EditBox::create(engine::Size(100, 40), nullptr);
+    ASSERT_NE(box, nullptr);
+    const struct {
+        const char* typed;
+        const char* kept;
+        int made;
+    } cases[] = {
+        {"007", "7", 7},
+        {"1a2", "12", BATCH_MAX},
+        {"", "0", 0},
+        {"000", "0", 0},
+        {"123456789012345678901234", "1234567890123456789", BATCH_MAX},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string("typed \"") + c.typed + "\"");
+        page->editBoxTextChanged(box, c.typed);
+        EXPECT_EQ(box->getText(), c.kept) << "the digits, without leading zeros, at most 19";
+        page->editBoxReturn(box);
+        EXPECT_EQ(page->getIceParam()->NUM, c.made) << "at most what the owned items allow";
+        EXPECT_EQ(box->getText(), std::to_string(c.made));
+    }
 }
 
 // A small ice drawn by the rasteriser and compared pixel for pixel with the picture kept in tests/.
