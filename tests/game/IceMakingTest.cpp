@@ -71,6 +71,14 @@ constexpr int COOKIE = 12;    // another kind
 constexpr float CUP_LIFT = 85;
 constexpr int BATCH_MAX = 10;
 
+// The first child of that type, or null.
+template <class T>
+T* childOf(engine::Node* parent) {
+    for (engine::Node* child : parent->getChildren())
+        if (auto* found = dynamic_cast<T*>(child)) return found;
+    return nullptr;
+}
+
 class IceMakingTest : public production::ProductionFixture {
 protected:
     void SetUp() override {
@@ -175,9 +183,7 @@ protected:
 
     template <class T>
     T* dialog() const {
-        for (engine::Node* child : page->getChildren())
-            if (auto* found = dynamic_cast<T*>(child)) return found;
-        return nullptr;
+        return childOf<T>(page);
     }
     static std::string messageOf(engine::Node* dialog) {
         auto* message = dialog ? WidgetUtil::seekWidget<engine::ui::Text>(dialog, "Text_message") : nullptr;
@@ -209,11 +215,7 @@ protected:
         return nullptr;
     }
 
-    IceMakeControlLayer* control() const {
-        for (engine::Node* child : page->getChildren())
-            if (auto* found = dynamic_cast<IceMakeControlLayer*>(child)) return found;
-        return nullptr;
-    }
+    IceMakeControlLayer* control() const { return childOf<IceMakeControlLayer>(page); }
 
     IceMakeLayer* page = nullptr;
 };
@@ -817,9 +819,7 @@ protected:
 
     template <class T>
     T* dialog() const {
-        for (engine::Node* child : page->getChildren())
-            if (auto* found = dynamic_cast<T*>(child)) return found;
-        return nullptr;
+        return childOf<T>(page);
     }
     void tapOk(engine::Node* on) {
         auto* ok = on ? WidgetUtil::seekWidget<engine::ui::Button>(on, "Button_ok") : nullptr;
