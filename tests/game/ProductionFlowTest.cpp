@@ -61,18 +61,7 @@ protected:
         srand48(4130);
     }
 
-    // The flow opened on the home on that page, its opening save answered and forgotten.
-    IceFlowLayer* open(int page) {
-        IceFlowLayer* flow = IceFlowLayer::createWithStatus(page);
-        EXPECT_NE(flow, nullptr);
-        if (!flow) return nullptr;
-        home->addChild(flow);
-        EXPECT_TRUE(settle()) << "the opening save should be answered";
-        takeRequests();
-        takeEffects();
-        startupprobe::calls().clear();
-        return flow;
-    }
+    IceFlowLayer* open(int page) { return openFlow(page); }
 
     static int shownPage(const IceFlowLayer* flow) { return flow->getMultiplex()->getEnabledLayerIndex(); }
     static int cover(const IceFlowLayer* flow) { return flow->getCover()->getOpacity(); }

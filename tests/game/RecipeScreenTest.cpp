@@ -5,6 +5,7 @@
 // the create-up boost.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -92,6 +93,18 @@ protected:
 
     // A finger's small steps from the page down into the bowl, all within the drag window.
     void dragToBowl(FlavorMakeRecipe* screen) { drag(pageCentre(screen), bowlCentre(screen), DRAG_STEPS); }
+
+    // How many of the material the fake server's player owns (-1 for none).
+    std::int64_t worldOwns(int material) {
+        return server->withWorld([material](devserver::World& world) {
+            devserver::Player* player = world.player(WORLD_PLAYER);
+            if (!player) return std::int64_t{-1};
+            for (const devserver::Record& item : player->part("items"))
+                if (item.integer("CATEGORY_ID") == ITEM_KIND_TOPPING && item.integer("ITEM_ID") == material)
+                    return item.integer("NUM");
+            return std::int64_t{-1};
+        });
+    }
 
     static constexpr int DRAG_STEPS = 12;
     FlavorMakeLayer* tanks = nullptr;
@@ -213,6 +226,7 @@ TEST_F(RecipeScreenTest, DroppingThePageInTheBowlSavesTheBatchAndAnyReplyOpensTh
         FlavorMakeRecipe* screen = openRecipe();
         ASSERT_NE(screen, nullptr);
         ASSERT_EQ(screen->getMakeCount(), 8);
+        const std::int64_t milk = worldOwns(MATERIAL_1), sugar = worldOwns(MATERIAL_2);
         dragToBowl(screen);
         const long start = long(engine::Clock::seconds());
         EXPECT_EQ(WidgetUtil::seekNodeByName(screen, "Panel_recipe"), nullptr) << "the carousel is gone";
@@ -234,6 +248,9 @@ TEST_F(RecipeScreenTest, DroppingThePageInTheBowlSavesTheBatchAndAnyReplyOpensTh
         EXPECT_NEAR(std::atol(fields[5].c_str()) - std::atol(fields[4].c_str()), RECIPE_TIME, 0)
             << "the recipe's time, whatever the number";
         EXPECT_NEAR(std::atol(fields[4].c_str()), start, 3);
+        const int used = refused ? 0 : 8;
+        EXPECT_EQ(worldOwns(MATERIAL_1), milk - used) << "the server's player pays the batch's materials";
+        EXPECT_EQ(worldOwns(MATERIAL_2), sugar - used);
 
         EXPECT_EQ(slot(0)->ICE_RECIPE_ID, RECIPE);
         EXPECT_EQ(slot(0)->NUM, 8);

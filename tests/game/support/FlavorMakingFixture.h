@@ -90,17 +90,10 @@ protected:
         SynthRecipeMasterData::getInstance()->push(blend);
     }
 
-    // The production screen on the home on its tank page, its opening save answered and forgotten.
+    // The production screen on the home on its tank page.
     FlavorMakeLayer* openTanks() {
-        flow = IceFlowLayer::createWithStatus(ICE_FLOW_FLAVOR);
-        EXPECT_NE(flow, nullptr);
-        if (!flow) return nullptr;
-        home->addChild(flow);
-        EXPECT_TRUE(settle()) << "the opening save should be answered";
-        takeRequests();
-        takeEffects();
-        startupprobe::calls().clear();
-        return dynamic_cast<FlavorMakeLayer*>(flow->getLayer(ICE_FLOW_FLAVOR));
+        flow = openFlow(ICE_FLOW_FLAVOR);
+        return flow ? dynamic_cast<FlavorMakeLayer*>(flow->getLayer(ICE_FLOW_FLAVOR)) : nullptr;
     }
 
     FlavorMakeTank* tank(int index) const {

@@ -36,6 +36,7 @@
 #include "manager/GameManager.h"
 #include "manager/LocalSaveData.h"
 #include "network/GameConnect.h"
+#include "production/IceFlowLayer.h"
 #include "ui/ConnectingLayer.h"
 #include "ui/ItemHelper.h"
 
@@ -229,6 +230,20 @@ protected:
             apis.push_back(entry.api);
         server->clearLog();
         return apis;
+    }
+
+    // The production screen on the home on that page, its opening save answered and its requests,
+    // sounds and home calls forgotten.
+    IceFlowLayer* openFlow(int page) {
+        IceFlowLayer* flow = IceFlowLayer::createWithStatus(page);
+        EXPECT_NE(flow, nullptr);
+        if (!flow) return nullptr;
+        home->addChild(flow);
+        EXPECT_TRUE(settle()) << "the opening save should be answered";
+        takeRequests();
+        takeEffects();
+        startupprobe::calls().clear();
+        return flow;
     }
 
     HomeLayer* home = nullptr;
