@@ -1,6 +1,9 @@
 #include "devserver/LoopbackServer.h"
 
 #include <httplib.h>
+#include <netinet/in.h>
+#include <sys/resource.h>
+#include <sys/socket.h>
 
 #include <algorithm>
 #include <chrono>
@@ -20,6 +23,44 @@ constexpr int kNotFoundStatus = 404;
 constexpr std::size_t kMaxPayloadBytes = 256 * kMaxBodyBytes;
 constexpr int kPollMs = 5;
 constexpr time_t kSocketTimeoutSeconds = 25;
+// Threads for the open connections: the client's requests and its downloads come on one each.
+constexpr std::size_t kConnectionThreads = 8;
+constexpr std::size_t kRequestsPerConnection = 100000;
+constexpr time_t kKeepAliveSeconds = 5;
+
+// The listener hands each accepted connection to its task queue: this one counts them too.
+class CountingPool : public httplib::TaskQueue {
+public:
+    CountingPool(std::size_t threads, std::shared_ptr<std::atomic<int>> count)
+        : pool_(threads), count_(std::move(count)) {}
+    void enqueue(std::function<void()> task) override {
+        ++*count_;
+        pool_.enqueue(std::move(task));
+    }
+    void shutdown() override { pool_.shutdown(); }
+
+private:
+    httplib::ThreadPool pool_;
+    std::shared_ptr<std::atomic<int>> count_;
+};
+
+// Ends the connections this process accepted on the port: httplib's wait for the next request on an
+// idle connection does not look at stop() and would hold the listener's threads for the whole
+// keep-alive time. The client ends of loopback connections have other local ports and stay.
+void endAcceptedConnections(int port) {
+    rlimit limit{};
+    const rlim_t highest = getrlimit(RLIMIT_NOFILE, &limit) == 0 ? limit.rlim_cur : 1024;
+    for (int fd = 0; fd < static_cast<int>(std::min<rlim_t>(highest, 65536)); ++fd) {
+        sockaddr_in local{};
+        sockaddr_in peer{};
+        socklen_t localLength = sizeof local;
+        socklen_t peerLength = sizeof peer;
+        if (getsockname(fd, reinterpret_cast<sockaddr*>(&local), &localLength) != 0 ||
+            local.sin_family != AF_INET || ntohs(local.sin_port) != port)
+            continue;
+        if (getpeername(fd, reinterpret_cast<sockaddr*>(&peer), &peerLength) == 0) shutdown(fd, SHUT_RDWR);
+    }
+}
 
 }  // namespace
 
@@ -29,8 +70,14 @@ LoopbackServer::LoopbackServer(GameServer& server)
 std::unique_ptr<LoopbackServer> LoopbackServer::start(GameServer& server, int port) {
     std::unique_ptr<LoopbackServer> loopback(new LoopbackServer(server));
     httplib::Server& http = *loopback->http_;
-    http.new_task_queue = [] { return new httplib::ThreadPool(1); };
-    http.set_keep_alive_max_count(1);
+    http.new_task_queue = [count = loopback->connections_] {
+        return new CountingPool(kConnectionThreads, count);
+    };
+    http.set_keep_alive_max_count(kRequestsPerConnection);
+    http.set_keep_alive_timeout(kKeepAliveSeconds);
+    // A reply goes out in more than one write; waiting for the acknowledgement of the first would
+    // stall every request on a kept connection.
+    http.set_tcp_nodelay(true);
     http.set_payload_max_length(kMaxPayloadBytes);
     http.set_read_timeout(kSocketTimeoutSeconds, 0);
     http.set_write_timeout(kSocketTimeoutSeconds, 0);
@@ -48,6 +95,7 @@ std::unique_ptr<LoopbackServer> LoopbackServer::start(GameServer& server, int po
 LoopbackServer::~LoopbackServer() {
     stopping_ = true;
     http_->stop();
+    endAcceptedConnections(port_);
     if (thread_.joinable()) thread_.join();
 }
 
@@ -60,6 +108,7 @@ void LoopbackServer::installHandlers() {
     // over 8 KiB with 413, and the game's longest bodies are larger than that.
     http_->Post(kGamePath, [this](const httplib::Request&, httplib::Response& response,
                                   const httplib::ContentReader& reader) {
+        const std::lock_guard<std::mutex> serving(serving_);
         std::string body;
         reader([&body](const char* data, size_t length) {
             // Past the refusal limit only the size matters; the rest is read and dropped.
@@ -75,9 +124,11 @@ void LoopbackServer::installHandlers() {
                 .count();
         };
         const long delay = std::min(outcome.held ? 0 : outcome.delay, kMaxWaitMs);
+        // A delay ends when it is due, not at the next poll of a held reply.
         while (!stopping_ && waited() < kMaxWaitMs &&
                (waited() < delay || (outcome.held && server_.isHeld(outcome.seq))))
-            std::this_thread::sleep_for(std::chrono::milliseconds(kPollMs));
+            std::this_thread::sleep_for(std::chrono::milliseconds(
+                outcome.held ? kPollMs : std::max<long>(1, std::min<long>(kPollMs, delay - waited()))));
         switch (outcome.kind) {
             case GameServer::Outcome::Kind::Failed:
                 response.status = kFailedTransferStatus;
@@ -95,6 +146,7 @@ void LoopbackServer::installHandlers() {
         }
     });
     http_->Get(kDataPattern, [this](const httplib::Request& request, httplib::Response& response) {
+        const std::lock_guard<std::mutex> serving(serving_);
         const std::optional<std::string> bytes = server_.dataFile(request.matches[1].str());
         if (!bytes) {
             response.status = kNotFoundStatus;

@@ -202,7 +202,8 @@ void AssetsManager::nextPack() {
         const Manifest::Pack& pack = _run[_runIndex];
         const std::string url = resolve(_remote.getPackUrl() + pack.file);
         if (!url.empty()) {
-            _downloader->createDownloadFileTask(url, _storagePath + kPackDownload, pack.id);
+            // A pack may be larger than any reply; it is bounded by the size it is listed with.
+            _downloader->createDownloadFileTask(url, _storagePath + kPackDownload, pack.id, pack.size);
             return;
         }
         if (!finishPack(EventAssetsManager::ERROR_UPDATING, "refused address")) return;

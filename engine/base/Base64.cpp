@@ -8,65 +8,83 @@ namespace engine {
 namespace {
 
 constexpr char kAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-constexpr int kNotSymbol = -1;
-constexpr int kPadding = -2;
+constexpr unsigned char kNotSymbol = 64;
+constexpr unsigned char kPadding = 65;
 
-int symbolValue(unsigned char c) {
-    if (c >= 'A' && c <= 'Z') return c - 'A';
-    if (c >= 'a' && c <= 'z') return c - 'a' + 26;
-    if (c >= '0' && c <= '9') return c - '0' + 52;
-    if (c == '+') return 62;
-    if (c == '/') return 63;
-    if (c == '=') return kPadding;
-    return kNotSymbol;
-}
-
-// Writes the bytes that `pending` symbols of `group` carry (2 -> 1 byte, 3 -> 2, 4 -> 3).
-unsigned flushGroup(const int* group, int pending, unsigned char* out) {
-    const std::uint32_t bits = (std::uint32_t(group[0]) << 18) | (std::uint32_t(group[1]) << 12) |
-                               (std::uint32_t(group[2]) << 6) | std::uint32_t(group[3]);
-    const unsigned count = pending >= 2 ? unsigned(pending - 1) : 0;
-    for (unsigned i = 0; i < count; ++i)
-        out[i] = static_cast<unsigned char>(bits >> (16 - 8 * i));
-    return count;
-}
+struct SymbolTable {
+    unsigned char values[256];
+    constexpr SymbolTable() : values() {
+        for (unsigned char& value : values)
+            value = kNotSymbol;
+        for (int i = 0; i < 64; ++i)
+            values[static_cast<unsigned char>(kAlphabet[i])] = static_cast<unsigned char>(i);
+        values[static_cast<unsigned char>('=')] = kPadding;
+    }
+};
+constexpr SymbolTable kSymbols;
 
 }  // namespace
 
-int base64Decode(const unsigned char* in, unsigned len, unsigned char** out) {
-    if (!out) return -1;
-    *out = nullptr;
-    // Every four input bytes give at most three output bytes; one more for the trailing NUL.
-    const std::size_t capacity = std::size_t(len) / 4 * 3 + 3 + 1;
-    auto* buffer = static_cast<unsigned char*>(std::malloc(capacity));
-    if (!buffer) return -1;
-
-    unsigned written = 0;
-    int group[4] = {0, 0, 0, 0};
+int base64DecodeInto(const unsigned char* in, unsigned len, unsigned char* out) {
+    if (!in) len = 0;
+    const unsigned char* const values = kSymbols.values;
+    unsigned char* o = out;
+    unsigned i = 0;
+    // Whole groups of four symbols first, the common case: one look-up a symbol, three bytes out.
+    while (i + 4 <= len) {
+        const unsigned a = values[in[i]], b = values[in[i + 1]], c = values[in[i + 2]], d = values[in[i + 3]];
+        if ((a | b | c | d) >= kNotSymbol) break;
+        const std::uint32_t bits = (a << 18) | (b << 12) | (c << 6) | d;
+        o[0] = static_cast<unsigned char>(bits >> 16);
+        o[1] = static_cast<unsigned char>(bits >> 8);
+        o[2] = static_cast<unsigned char>(bits);
+        o += 3;
+        i += 4;
+    }
+    // The rest symbol by symbol: foreign bytes are skipped and the first "=" ends the data.
+    std::uint32_t bits = 0;
     int pending = 0;
     bool padded = false;
-    for (unsigned i = 0; in && i < len; ++i) {
-        const int value = symbolValue(in[i]);
+    for (; i < len; ++i) {
+        const unsigned value = values[in[i]];
         if (value == kNotSymbol) continue;
         if (value == kPadding) {
             padded = true;
             break;
         }
-        group[pending++] = value;
-        if (pending == 4) {
-            written += flushGroup(group, 4, buffer + written);
+        bits = (bits << 6) | value;
+        if (++pending == 4) {
+            o[0] = static_cast<unsigned char>(bits >> 16);
+            o[1] = static_cast<unsigned char>(bits >> 8);
+            o[2] = static_cast<unsigned char>(bits);
+            o += 3;
             pending = 0;
-            group[0] = group[1] = group[2] = group[3] = 0;
+            bits = 0;
         }
     }
-    if (pending == 1 && padded) {
+    if (pending == 1 && padded) return -1;
+    // Two or three symbols carry one or two bytes; a lone symbol carries none. Unused low bits go.
+    if (pending >= 2) {
+        bits <<= 6 * (4 - pending);
+        *o++ = static_cast<unsigned char>(bits >> 16);
+        if (pending == 3) *o++ = static_cast<unsigned char>(bits >> 8);
+    }
+    *o = 0;
+    return static_cast<int>(o - out);
+}
+
+int base64Decode(const unsigned char* in, unsigned len, unsigned char** out) {
+    if (!out) return -1;
+    *out = nullptr;
+    auto* buffer = static_cast<unsigned char*>(std::malloc(base64DecodedCapacity(len)));
+    if (!buffer) return -1;
+    const int written = base64DecodeInto(in, len, buffer);
+    if (written < 0) {
         std::free(buffer);
         return -1;
     }
-    written += flushGroup(group, pending, buffer + written);
-    buffer[written] = 0;
     *out = buffer;
-    return static_cast<int>(written);
+    return written;
 }
 
 int base64Encode(const unsigned char* in, unsigned len, char** out) {

@@ -276,8 +276,19 @@ void EventDispatcher::dispatchTouchEvent(EventTouch* event) {
 
     DeferReleases defer(*this);
     const std::vector<EventListener*> order = dispatchOrder(EventListenerTouchOneByOne::LISTENER_ID);
+    const bool ends = phase == TouchPhase::ENDED || phase == TouchPhase::CANCELLED;
+    bool swallowed = false;
     for (EventListener* listener : order) {
         auto* touchListener = static_cast<EventListenerTouchOneByOne*>(listener);
+        if (swallowed) {
+            // A claimer that a swallowing one keeps from the end of its touch hears a cancel instead, so
+            // that nothing goes on holding a touch that is gone.
+            if (touchListener->hasClaimed(id) && isCallable(listener) && touchListener->onTouchCancelled) {
+                auto cancelled = touchListener->onTouchCancelled;
+                callListener(listener, event, [&] { cancelled(touch, event); });
+            }
+            continue;
+        }
         if (phase == TouchPhase::BEGAN) {
             if (!isCallable(listener)) continue;
             bool claimed = false;
@@ -305,7 +316,9 @@ void EventDispatcher::dispatchTouchEvent(EventTouch* event) {
             auto call = *handler;  // the handler may be replaced during its own call
             callListener(listener, event, [&] { call(touch, event); });
         }
-        if (touchListener->_swallowTouches) break;
+        if (!touchListener->_swallowTouches) continue;
+        if (!ends) break;
+        swallowed = true;
     }
     if (phase == TouchPhase::ENDED || phase == TouchPhase::CANCELLED) dropClaims(order);
 }

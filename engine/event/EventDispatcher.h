@@ -1,6 +1,7 @@
 // Delivers touches and custom events to listeners: fixed priorities below 0, scene-graph listeners
-// (last drawn first), fixed priorities above 0. It retains every registered listener; listeners removed
-// during a dispatch are released once no dispatch is under way.
+// (last drawn first), fixed priorities above 0. A touch's later phases go to the listeners that claimed
+// it, until one that swallows; those it keeps from the touch's end get a cancel. It retains every
+// registered listener; listeners removed during a dispatch are released once no dispatch is under way.
 #pragma once
 
 #include <cstddef>

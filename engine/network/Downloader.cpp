@@ -18,12 +18,48 @@ namespace {
 
 constexpr const char* kTempSuffix = ".tmp";
 
-bool writeFile(const std::string& path, const std::vector<char>& bytes) {
-    std::FILE* file = std::fopen(path.c_str(), "wb");
-    if (!file) return false;
-    const bool written = bytes.empty() || std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
-    return std::fclose(file) == 0 && written;
-}
+// The temporary file of one task, written on the worker thread as the body comes; gone again with
+// the task unless it was renamed into place (a task dropped half way leaves nothing behind).
+class TempFile {
+public:
+    explicit TempFile(std::string path) : path_(std::move(path)) {}
+    ~TempFile() {
+        if (!kept_) remove();
+    }
+    TempFile(const TempFile&) = delete;
+    TempFile& operator=(const TempFile&) = delete;
+
+    bool write(const char* data, std::size_t size) {
+        if (!file_ && !failed_) file_ = std::fopen(path_.c_str(), "wb");
+        failed_ = failed_ || !file_ || std::fwrite(data, 1, size, file_) != size;
+        return !failed_;
+    }
+    // Closes the file, created empty when nothing came; false when any of it could not be written.
+    bool close() {
+        if (!file_ && !failed_) file_ = std::fopen(path_.c_str(), "wb");
+        const bool closed = file_ && std::fclose(file_) == 0;
+        file_ = nullptr;
+        return closed && !failed_;
+    }
+    // Moves the closed file into place.
+    bool keepAs(const std::string& path) {
+        kept_ = std::rename(path_.c_str(), path.c_str()) == 0;
+        return kept_;
+    }
+    void remove() {
+        if (file_) std::fclose(file_);
+        file_ = nullptr;
+        std::remove(path_.c_str());
+    }
+    // A write or the file's creation failed.
+    bool failed() const { return failed_; }
+
+private:
+    std::string path_;
+    std::FILE* file_ = nullptr;
+    bool failed_ = false;
+    bool kept_ = false;
+};
 
 // Progress from the worker is coalesced: at most one report waits in the main-thread queue.
 struct ProgressMailbox {
@@ -45,9 +81,11 @@ Downloader::~Downloader() {
 }
 
 void Downloader::createDownloadFileTask(const std::string& url, const std::string& storagePath,
-                                        const std::string& identifier) {
+                                        const std::string& identifier, std::int64_t maxBytes) {
     std::weak_ptr<Shared> weak = _shared;
     auto mailbox = std::make_shared<ProgressMailbox>();
+    auto temp = std::make_shared<TempFile>(storagePath + kTempSuffix);
+    const std::uint64_t bound = maxBytes > 0 ? static_cast<std::uint64_t>(maxBytes) : 0;
 
     HttpTransfer transfer;
     transfer.url = url;
@@ -55,6 +93,9 @@ void Downloader::createDownloadFileTask(const std::string& url, const std::strin
     transfer.tag = identifier;
     transfer.connectTimeoutSeconds = connectTimeoutSeconds;
     transfer.readTimeoutSeconds = readTimeoutSeconds;
+    transfer.readTimeoutIsStall = true;
+    transfer.maxBodyBytes = bound;
+    transfer.onBody = [temp](const char* data, std::size_t size) { return temp->write(data, size); };
     transfer.onProgress = [weak, mailbox, identifier](std::int64_t received, std::int64_t expected) {
         std::lock_guard<std::mutex> lock(mailbox->mutex);
         mailbox->received = received;
@@ -78,23 +119,29 @@ void Downloader::createDownloadFileTask(const std::string& url, const std::strin
         });
     };
 
-    const std::string temp = storagePath + kTempSuffix;
     _worker->enqueue(
         HttpClient::getTransport(), std::move(transfer),
-        [weak, identifier, storagePath, temp](HttpResult&& result) {
+        [weak, identifier, storagePath, temp, bound](HttpResult&& result) {
             int code = 0;
             std::string message;
-            const bool succeed = result.completed && result.status >= 200 && result.status < 300 &&
-                                 result.body.size() <= kMaxResponseBytes;
-            if (!succeed) {
+            // A transport that does not stream hands the whole body over here.
+            const bool withinBound = result.body.size() <= bound;
+            const bool succeed =
+                result.completed && result.status >= 200 && result.status < 300 && withinBound;
+            if (temp->failed()) {
+                code = kErrorFile;
+                message = "cannot write " + storagePath;
+            } else if (!succeed) {
                 code = kErrorTransfer;
-                message =
-                    result.error.empty() ? "HTTP status " + std::to_string(result.status) : result.error;
-            } else if (!writeFile(temp, result.body) || std::rename(temp.c_str(), storagePath.c_str()) != 0) {
+                message = !withinBound           ? "response body too large"
+                          : result.error.empty() ? "HTTP status " + std::to_string(result.status)
+                                                 : result.error;
+            } else if ((!result.body.empty() && !temp->write(result.body.data(), result.body.size())) ||
+                       !temp->close() || !temp->keepAs(storagePath)) {
                 code = kErrorFile;
                 message = "cannot write " + storagePath;
             }
-            if (code != 0) std::remove(temp.c_str());
+            if (code != 0) temp->remove();
             MainThread::post([weak, identifier, code, message] {
                 auto shared = weak.lock();
                 Downloader* owner = shared ? shared->owner : nullptr;

@@ -11,6 +11,9 @@
 
 namespace engine::network {
 
+// Bodies above this size fail the transfer, unless the transfer names its own bound.
+inline constexpr std::size_t kMaxResponseBytes = std::size_t(32) << 20;
+
 // One exchange as the client asks for it: plain values, safe to read on any thread.
 struct HttpTransfer {
     enum class Method { GET, POST };
@@ -24,6 +27,14 @@ struct HttpTransfer {
     // Called during the exchange on the transport's thread with the body bytes received so far and
     // the expected total (0 when unknown). May be empty.
     std::function<void(std::int64_t received, std::int64_t expected)> onProgress;
+    // When set, the body goes here as it comes, on the transport's thread, instead of into the result;
+    // false stops the exchange. A transport that cannot stream hands the body over in the result.
+    std::function<bool(const char* data, std::size_t size)> onBody;
+    // The most body bytes the exchange may bring; more fail it.
+    std::uint64_t maxBodyBytes = kMaxResponseBytes;
+    // The read time-out counts from the last body byte received, not from the start: a long download
+    // that keeps coming goes on, one that stalls for that long fails.
+    bool readTimeoutIsStall = false;
     // Set when the client gives up on the exchange; a transport should stop soon after.
     std::shared_ptr<const std::atomic<bool>> cancelled;
 };
@@ -41,9 +52,6 @@ public:
     // Runs or starts the exchange; `done` is called exactly once, on any thread, also after a cancel.
     virtual void start(const HttpTransfer& transfer, std::function<void(HttpResult)> done) = 0;
 };
-
-// Bodies above this size fail the transfer.
-inline constexpr std::size_t kMaxResponseBytes = std::size_t(32) << 20;
 
 // The libcurl back-end: HTTPS with certificate and host checks, plain http only to loopback hosts,
 // no redirects. Synchronous: `start` returns after `done` ran.

@@ -81,16 +81,25 @@ public:
         }
     }
 
+    // The same from record n of a reply, read in place.
+    void fill(Param& record, const ReceiveData& reply, int n) const {
+        for (const Slot& slot : m_slots) {
+            if (slot.readText) {
+                slot.readText(record, reply.getText(n, slot.index));
+            } else {
+                slot.readInt(record, reply.getInt(n, slot.index));
+            }
+        }
+    }
+
     // Empties the table and appends one record per reply record, in reply order (none for a null reply).
     template <class Table>
     void load(Table& table, const ReceiveData* reply) const {
-        table.clear();
-        for (int i = 0; reply && i < reply->size(); ++i) {
+        table.replaceRecords(reply ? reply->size() : 0, [&](int n) {
             Param* record = Table::createParam();
-            if (!record) continue;
-            fill(*record, *reply->getParam(i));
-            table.push(record);
-        }
+            if (record) fill(*record, *reply, n);
+            return record;
+        });
     }
 
 private:

@@ -73,19 +73,15 @@ void SettingParamData::loadData(ReceiveData* reply) {
     clear();
     if (!reply) return;
     for (int i = 0; i < reply->size(); ++i) {
-        const _RECEIVE_DATA_PARAM* source = reply->getParam(i);
         // Every byte is written below exactly once; zeroing the 4 KB first and then copying over it
         // doubled the record's cost.
         auto* record =
             static_cast<_SETTING_PARAM_DATA_PARAM*>(std::malloc(sizeof(_SETTING_PARAM_DATA_PARAM)));
-        if (!source || !record) {
-            std::free(record);
-            continue;
-        }
-        record->INT_VALUE = source->value[REPLY_INT_VALUE];
-        record->PID = source->value[REPLY_PID];
-        copyZeroFilled(record->KEYNAME, source->text[REPLY_KEYNAME]);
-        copyZeroFilled(record->TXT_VALUE, source->text[REPLY_TXT_VALUE]);
+        if (!record) continue;
+        record->INT_VALUE = reply->getInt(i, REPLY_INT_VALUE);
+        record->PID = reply->getInt(i, REPLY_PID);
+        copyZeroFilled(record->KEYNAME, reply->getText(i, REPLY_KEYNAME));
+        copyZeroFilled(record->TXT_VALUE, reply->getText(i, REPLY_TXT_VALUE));
         push(record);
     }
 }

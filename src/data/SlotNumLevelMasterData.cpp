@@ -20,11 +20,10 @@ const M& recordMap() {
 
 }  // namespace
 
-void SlotNumLevelMasterDataParam::addData(const _RECEIVE_DATA_PARAM* source) {
-    if (!source) return;
+void SlotNumLevelMasterDataParam::addData(const P& source) {
     P* row = createParam();
     if (!row) return;
-    recordMap().fill(*row, *source);
+    *row = source;
     push(row);
 }
 
@@ -54,13 +53,12 @@ void SlotNumLevelMasterData::clear() {
 void SlotNumLevelMasterData::loadData(ReceiveData* reply) {
     clear();
     for (int i = 0; reply && i < reply->size(); ++i) {
-        const _RECEIVE_DATA_PARAM* source = reply->getParam(i);
         P row = {};
-        recordMap().fill(row, *source);
+        recordMap().fill(row, *reply, i);
         if (row.TYPE >= TYPE_FLAVOR_SLOT && row.TYPE <= TYPE_ICE_FLAVOR_SLOT) {
             SlotNumLevelMasterDataParam*& list = m_lists[row.TYPE - TYPE_FLAVOR_SLOT];
             if (!list) list = new SlotNumLevelMasterDataParam();
-            list->addData(source);
+            list->addData(row);
         } else if (row.TYPE == TYPE_CREATE_UP) {
             m_createIncreasePercent = static_cast<float>(row.SLOT_NUM) / PERCENT;
             m_createIncreaseTicket = row.REQUIRE_COIN;

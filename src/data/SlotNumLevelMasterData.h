@@ -24,7 +24,7 @@ public:
     SlotNumLevelMasterDataParam() = default;
     virtual ~SlotNumLevelMasterDataParam() = default;
 
-    void addData(const _RECEIVE_DATA_PARAM* source);
+    void addData(const _SLOTNUM_LEVEL_MASTER_DATA_PARAM& row);
     _SLOTNUM_LEVEL_MASTER_DATA_PARAM* getDataFromLevel(int level) const;
     _SLOTNUM_LEVEL_MASTER_DATA_PARAM* getDataFromSlotNo(int n) const;
 };

@@ -78,7 +78,7 @@ void UserItemData::loadData(ReceiveData* reply) {
     for (int n = 0; reply && n < reply->size(); ++n) {
         P* record = UserItemDataParams::createParam();
         if (!record) continue;
-        recordMap().fill(*record, *reply->getParam(n));
+        recordMap().fill(*record, *reply, n);
         addDataByCategory(record);
     }
 }

@@ -45,6 +45,26 @@ public:
             pop();
     }
 
+    // Replaces every record with `count` new ones from make(n), in order (a null one is skipped).
+    // Each old record is released, last first, just before a new one is made, so that the allocator
+    // hands the memory it has just taken back straight out again.
+    template <class Make>
+    void replaceRecords(int count, Make make) {
+        std::vector<Param*> old;
+        old.swap(m_list);
+        m_list.reserve(static_cast<std::size_t>(count > 0 ? count : 0));
+        for (int n = 0; n < count; ++n) {
+            // The old records went cold since their load: fetch the allocator's header of one a few
+            // releases ahead, so that the misses overlap.
+            if (old.size() > PREFETCH_AHEAD)
+                __builtin_prefetch(reinterpret_cast<const char*>(old[old.size() - 1 - PREFETCH_AHEAD]) - 16);
+            releaseLast(old);
+            push(make(n));
+        }
+        while (!old.empty())
+            releaseLast(old);
+    }
+
     // Record n, or null outside 0..size-1.
     Param* getData(int n) const {
         if (n < 0 || static_cast<std::size_t>(n) >= m_list.size()) return nullptr;
@@ -73,5 +93,13 @@ protected:
     std::vector<Param*> m_list;
 
 private:
+    static constexpr std::size_t PREFETCH_AHEAD = 4;
+
+    static void releaseLast(std::vector<Param*>& records) {
+        if (records.empty()) return;
+        std::free(records.back());
+        records.pop_back();
+    }
+
     inline static Data* s_instance = nullptr;
 };

@@ -42,21 +42,31 @@ void AStar::init(const MapData* map) {
     if (!map || map->getWidth() <= 0 || map->getHeight() <= 0 || !map->getTile(0, 0)) return;
     _width = map->getWidth();
     _height = map->getHeight();
-    _nodes.resize(static_cast<std::size_t>(_width) * _height);
-    for (int row = 0; row < _height; ++row) {
-        for (int column = 0; column < _width; ++column) {
-            Node& node = _nodes[column + row * _width];
-            node.cost = 0;
-            node.state = STATE_UNSEEN;
-            node.backDirection = 0;
-            node.blocked = map->getTile(column, row)->walkable ? 0 : 1;
-        }
+    _shift = 0;
+    while ((1 << _shift) < _width + 2)
+        ++_shift;
+    const std::size_t size = static_cast<std::size_t>(_height + 2) << _shift;
+    if (_nodes.size() < size) _nodes.resize(size);
+    // Only the map's tiles and the ring around them are ever read: each written once. (Locals, as
+    // the byte stores could otherwise change the members for all the compiler knows.)
+    Node* const nodes = _nodes.data();
+    const int width = _width;
+    const int height = _height;
+    std::fill_n(nodes, width + 2, BLOCKED);
+    for (int row = 0; row < height; ++row) {
+        const unsigned char* walkable = map->getWalkableRow(row);
+        Node* const line = nodes + nodeIndex(-1, row);
+        line[0] = BLOCKED;
+        for (int column = 0; column < width; ++column)
+            line[column + 1] = walkable[column] ? 0 : BLOCKED;
+        line[width + 1] = BLOCKED;
     }
+    std::fill_n(nodes + nodeIndex(-1, height), width + 2, BLOCKED);
 }
 
 void AStar::setBlockLoc(const engine::Vec2& tile) {
     int index = 0;
-    if (tileIndex(tile, &index)) _nodes[index].blocked = 1;
+    if (tileIndex(tile, &index)) _nodes[static_cast<std::size_t>(index)] |= BLOCKED;
 }
 
 int AStar::searchRoute(const engine::Vec2& start, const engine::Vec2& goal) {
@@ -68,39 +78,48 @@ int AStar::searchRoute(const engine::Vec2& start, const engine::Vec2& goal) {
     // A goal off the grid can never be reached; a start off it has no node to begin from.
     if (!tileIndex(start, &startIndex) || !tileIndex(goal, &goalIndex)) return ROUTE_NONE;
 
+    Node* const nodes = _nodes.data();
     // Every search starts from a clean grid, also when a caller searches twice after one init.
-    for (Node& node : _nodes)
-        node.state = STATE_UNSEEN;
+    if (_searched) {
+        const int width = _width;
+        const int height = _height;
+        for (int row = -1; row <= height; ++row) {
+            Node* const line = nodes + nodeIndex(-1, row);
+            for (int column = 0; column < width + 2; ++column)
+                line[column] &= BLOCKED;
+        }
+    }
+    _searched = true;
 
-    const int goalColumn = goalIndex % _width;
-    const int goalRow = goalIndex / _width;
-    auto distanceToGoal = [&](int index) {
-        return std::abs(index % _width - goalColumn) + std::abs(index / _width - goalRow);
+    const int shift = _shift;
+    const int mask = (1 << shift) - 1;
+    const int goalColumn = goalIndex & mask;
+    const int goalRow = goalIndex >> shift;
+    const auto distanceToGoal = [=](int index) {
+        return std::abs((index & mask) - goalColumn) + std::abs((index >> shift) - goalRow);
     };
+    int steps[DIRECTION_COUNT];
+    for (int direction = 0; direction < DIRECTION_COUNT; ++direction)
+        steps[direction] = stepOf(direction);
 
     // Keys never change once a tile is open, so a heap picks exactly the tile a full scan would.
-    _open.clear();
-    _nodes[startIndex].state = STATE_OPEN;
-    _open.push_back(openKey(distanceToGoal(startIndex), startIndex));
-    while (!_open.empty()) {
-        std::pop_heap(_open.begin(), _open.end(), std::greater<>());
-        const int current = keyIndex(_open.back());
-        _open.pop_back();
-        _nodes[current].state = STATE_CLOSED;
+    std::vector<std::uint64_t>& open = _open;
+    open.clear();
+    nodes[startIndex] |= STATE_OPEN;
+    open.push_back(openKey(distanceToGoal(startIndex), startIndex));
+    while (!open.empty()) {
+        std::pop_heap(open.begin(), open.end(), std::greater<>());
+        const int current = keyIndex(open.back());
+        open.pop_back();
+        nodes[current] = static_cast<Node>((nodes[current] & ~STATE_OPEN) | STATE_CLOSED);
 
-        const int column = current % _width;
-        const int row = current / _width;
         for (int direction = 0; direction < DIRECTION_COUNT; ++direction) {
-            const int nextColumn = column + DIRECTIONS[direction].dx;
-            const int nextRow = row + DIRECTIONS[direction].dy;
-            if (nextColumn < 0 || nextColumn >= _width || nextRow < 0 || nextRow >= _height) continue;
-            const int next = nextColumn + nextRow * _width;
-            Node& node = _nodes[next];
-            if (node.blocked || node.state != STATE_UNSEEN) continue;
-            node.state = STATE_OPEN;
-            node.backDirection = oppositeDirection(direction);
-            _open.push_back(openKey(distanceToGoal(next), next));
-            std::push_heap(_open.begin(), _open.end(), std::greater<>());
+            const int next = current + steps[direction];
+            Node& node = nodes[next];
+            if (node & (BLOCKED | STATE_OPEN | STATE_CLOSED)) continue;
+            node = static_cast<Node>(STATE_OPEN | oppositeDirection(direction));
+            open.push_back(openKey(distanceToGoal(next), next));
+            std::push_heap(open.begin(), open.end(), std::greater<>());
         }
 
         if (current == goalIndex) {
@@ -112,31 +131,38 @@ int AStar::searchRoute(const engine::Vec2& start, const engine::Vec2& goal) {
 }
 
 void AStar::cleanup() {
-    std::vector<Node>().swap(_nodes);
     _route.clear();
     _open.clear();
     _width = 0;
     _height = 0;
+    _searched = false;
 }
 
 int AStar::getDistance(const engine::Vec2& a, const engine::Vec2& b) {
     return std::abs(static_cast<int>(a.x - b.x)) + std::abs(static_cast<int>(a.y - b.y));
 }
 
+int AStar::stepOf(int direction) const {
+    return DIRECTIONS[direction].dx + DIRECTIONS[direction].dy * (1 << _shift);
+}
+
 bool AStar::tileIndex(const engine::Vec2& tile, int* index) const {
     // Written so that a NaN coordinate counts as off the grid.
     if (!(tile.x >= 0 && tile.x < _width && tile.y >= 0 && tile.y < _height)) return false;
-    *index = static_cast<int>(tile.x) + static_cast<int>(tile.y) * _width;
+    *index = nodeIndex(static_cast<int>(tile.x), static_cast<int>(tile.y));
     return true;
 }
 
 void AStar::traceRoute(int startIndex, int goalIndex) {
+    const Node* const nodes = _nodes.data();
+    const int stride = 1 << _shift;
     for (int index = goalIndex; index != startIndex;) {
-        const int column = index % _width;
-        const int row = index / _width;
-        _route.emplace_back(static_cast<float>(column), static_cast<float>(row));
-        const Direction& back = DIRECTIONS[_nodes[index].backDirection];
-        index = (column + back.dx) + (row + back.dy) * _width;
+        _route.emplace_back(static_cast<float>(nodeColumn(index)), static_cast<float>(nodeRow(index)));
+        // Back along (1, 0), (0, 1), (-1, 0), (0, -1): worked out rather than looked up, since each
+        // step waits for the last.
+        const int direction = nodes[index] & BACK_DIRECTION;
+        const int step = (direction & 1) ? stride : 1;
+        index += (direction & 2) ? -step : step;
     }
     std::reverse(_route.begin(), _route.end());
 }

@@ -204,6 +204,7 @@ int MapData::parseMapData(const char* text) {
     }
 
     _tiles.assign(static_cast<std::size_t>(_width) * _height, _MAP_DATA_PARAM{});
+    _walkable.assign(_tiles.size(), 0);
     _chairCount = 0;
     for (int row = 0; row < _height; ++row) {
         for (int column = 0; column < _width; ++column) {
@@ -213,6 +214,7 @@ int MapData::parseMapData(const char* text) {
                 reset();
                 return 0;
             }
+            _walkable[column + row * _width] = _tiles[column + row * _width].walkable;
         }
     }
 
@@ -301,12 +303,18 @@ void MapData::reset() {
     _drawOffset = engine::Vec2(0.0f, 0.0f);
     _mapCenter = engine::Vec2(0.0f, 0.0f);
     std::vector<_MAP_DATA_PARAM>().swap(_tiles);
+    std::vector<unsigned char>().swap(_walkable);
     _avatarTile = _MAP_DATA_PARAM{};
     _chairCount = 0;
     _buyPoint = engine::Vec2(0.0f, 0.0f);
     _playerPoint = engine::Vec2(0.0f, 0.0f);
     _entrances.clear();
     _chairs.clear();
+}
+
+const unsigned char* MapData::getWalkableRow(int row) const {
+    if (_walkable.empty() || row < 0 || row >= _height) return nullptr;
+    return &_walkable[static_cast<std::size_t>(row) * _width];
 }
 
 const _MAP_DATA_PARAM* MapData::getTile(int column, int row) const {

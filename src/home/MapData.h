@@ -57,8 +57,11 @@ public:
     static constexpr float TILE_HALF_WIDTH = 40.0f;
     static constexpr float TILE_HALF_HEIGHT = 20.0f;
     static constexpr float DRAW_AREA_SIZE = 1024.0f;
-    // Larger maps are refused: real shops are tens of tiles a side.
-    static constexpr int MAP_SIDE_MAX = 256;
+    // The largest map read, in tiles a side; larger ones are refused. A shop is drawn into a drawing
+    // area of 1024 units, and a map of w x h tiles spans (w + h) x 80 by (w + h) x 40 units: the largest
+    // shops have some 16 x 18 tiles and already overflow it, 32 x 32 spans it two and a half times.
+    // On that size the slowest route (a corridor snaking through the whole map) stays within microseconds.
+    static constexpr int MAP_SIDE_MAX = 32;
 
     // Decoration categories; a shop's values hold the layout id, then one decoration id for each.
     static constexpr int DECO_WALL = 1;
@@ -94,6 +97,9 @@ public:
     engine::Vec2 getDrawOffset() const { return _drawOffset; }
     // Null when there is no grid or the tile lies outside it.
     const _MAP_DATA_PARAM* getTile(int column, int row) const;
+    // The walkable flags of the row's tiles, one byte each from column 0; null outside the grid. For
+    // the route search, which reads every tile for every route.
+    const unsigned char* getWalkableRow(int row) const;
     int getEatPointNumber() const { return _chairCount; }
     const std::vector<engine::Vec2>& getEatPoints() const { return _chairs; }
     engine::Vec2 getMapCenterPos() const { return _mapCenter; }
@@ -164,6 +170,7 @@ private:
     engine::Vec2 _drawOffset;
     engine::Vec2 _mapCenter;
     std::vector<_MAP_DATA_PARAM> _tiles;
+    std::vector<unsigned char> _walkable;  // the tiles' walkable flags, side by side
     _MAP_DATA_PARAM _avatarTile{};
     int _chairCount = 0;
     engine::Vec2 _buyPoint;

@@ -4,28 +4,17 @@
 #include <climits>
 #include <cstdlib>
 #include <cstring>
+#include <string_view>
 #include <vector>
 
 #include "data/DataManager.h"
-#include "engine/base/Base64.h"
 #include "engine/label/TextMetrics.h"
 #include "manager/GameManager.h"
 #include "network/ReceiveKeyLists.h"
 #include "network/RecordPool.h"
+#include "network/ReplyScan.h"
 #include "network/ServerAPIRequest.h"
 #include "platform/BuildSettings.h"
-// RapidJSON 1.1 adds an offset to its still-null stack pointer on the first push of every parse;
-// the result is only compared, never used, but clang's pointer-overflow check reports it.
-#if defined(__clang__)
-#pragma clang attribute push(__attribute__((no_sanitize("pointer-overflow"))), apply_to = function)
-#endif
-#include "rapidjson/document.h"
-#include "rapidjson/encodedstream.h"
-#include "rapidjson/memorystream.h"
-#include "rapidjson/reader.h"
-#if defined(__clang__)
-#pragma clang attribute pop
-#endif
 
 namespace {
 
@@ -33,90 +22,6 @@ constexpr int MASTER_API_FIRST = 1000;
 constexpr int MASTER_API_LAST = 1999;
 constexpr long long UNKNOWN_LIST_SUM = -1;
 constexpr std::size_t MAX_RESERVED_RECORDS = 4096;
-// Real replies nest three deep. The recursive parser is the faster one but its depth follows the
-// text, so it stops past this depth and the iterative parser, which keeps its stack on the heap,
-// parses the text again.
-constexpr int MAX_RECURSIVE_DEPTH = 256;
-
-// Forwards the parser's events to the document and stops the parse once nesting passes the limit.
-class DepthGuard {
-public:
-    explicit DepthGuard(rapidjson::Document& document) : m_document(document) {}
-    bool tooDeep() const { return m_tooDeep; }
-
-    bool Null() { return m_document.Null(); }
-    bool Bool(bool b) { return m_document.Bool(b); }
-    bool Int(int i) { return m_document.Int(i); }
-    bool Uint(unsigned u) { return m_document.Uint(u); }
-    bool Int64(int64_t i) { return m_document.Int64(i); }
-    bool Uint64(uint64_t u) { return m_document.Uint64(u); }
-    bool Double(double d) { return m_document.Double(d); }
-    bool RawNumber(const char* str, rapidjson::SizeType length, bool copy) {
-        return m_document.RawNumber(str, length, copy);
-    }
-    bool String(const char* str, rapidjson::SizeType length, bool copy) {
-        return m_document.String(str, length, copy);
-    }
-    bool Key(const char* str, rapidjson::SizeType length, bool copy) {
-        return m_document.Key(str, length, copy);
-    }
-    bool StartObject() { return enter() && m_document.StartObject(); }
-    bool EndObject(rapidjson::SizeType count) {
-        --m_depth;
-        return m_document.EndObject(count);
-    }
-    bool StartArray() { return enter() && m_document.StartArray(); }
-    bool EndArray(rapidjson::SizeType count) {
-        --m_depth;
-        return m_document.EndArray(count);
-    }
-
-private:
-    bool enter() {
-        m_tooDeep = ++m_depth > MAX_RECURSIVE_DEPTH;
-        return !m_tooDeep;
-    }
-
-    rapidjson::Document& m_document;
-    int m_depth = 0;
-    bool m_tooDeep = false;
-};
-
-// False for text that is not one JSON document.
-bool parseJson(rapidjson::Document& document, const char* text, std::size_t length) {
-    bool parsed = false;
-    bool tooDeep = false;
-    auto recursive = [&](rapidjson::Document& target) {
-        rapidjson::MemoryStream stream(text, length);
-        rapidjson::EncodedInputStream<rapidjson::UTF8<>, rapidjson::MemoryStream> input(stream);
-        rapidjson::Reader reader;
-        DepthGuard guard(target);
-        parsed = !reader.Parse(input, guard).IsError();
-        tooDeep = guard.tooDeep();
-        return parsed;
-    };
-    document.Populate(recursive);
-    if (parsed) return true;
-    if (!tooDeep) return false;
-    document.Parse<rapidjson::kParseIterativeFlag>(text, length);
-    return !document.HasParseError();
-}
-
-// A header number counts only as a 32-bit integer; fractions and huge values count as absent.
-int readHeader(const rapidjson::Value& document, const char* name) {
-    const rapidjson::Value::ConstMemberIterator member = document.FindMember(name);
-    if (member == document.MemberEnd() || !member->value.IsNumber()) return 0;
-    const rapidjson::Value& value = member->value;
-    if (value.IsInt()) return ~value.GetInt();
-    if (value.IsDouble()) {
-        const double number = value.GetDouble();
-        if (number >= INT_MIN && number <= INT_MAX &&
-            number == static_cast<double>(static_cast<int>(number))) {
-            return ~static_cast<int>(number);
-        }
-    }
-    return 0;
-}
 
 bool isSpace(unsigned char c) {
     return c == ' ' || (c >= '\t' && c <= '\r');
@@ -140,51 +45,6 @@ int toInt(const unsigned char* text) {
     return static_cast<int>(negative ? -value : value);
 }
 
-// The member of that name, or null. Servers send the keys in list order, so the member after the
-// previous match is tried first; `inOrder` turns the shortcut off once the object leaves that order,
-// so the result is always the first member of the name.
-const rapidjson::Value* findMember(const rapidjson::Value& object, std::string_view name,
-                                   rapidjson::Value::ConstMemberIterator& next, bool& inOrder) {
-    const rapidjson::Value::ConstMemberIterator end = object.MemberEnd();
-    if (inOrder && next != end && next->name.GetStringLength() == name.size() &&
-        std::memcmp(next->name.GetString(), name.data(), name.size()) == 0) {
-        return &(next++)->value;
-    }
-    inOrder = false;
-    for (rapidjson::Value::ConstMemberIterator it = object.MemberBegin(); it != end; ++it) {
-        if (it->name.GetStringLength() == name.size() &&
-            std::memcmp(it->name.GetString(), name.data(), name.size()) == 0) {
-            return &it->value;
-        }
-    }
-    return nullptr;
-}
-
-// Decodes a JSON string member; false when it is no string or the decoder rejects it.
-bool decodeValue(const rapidjson::Value* member, unsigned char** bytes, int* length) {
-    if (!member || !member->IsString()) return false;
-    *length = engine::base64Decode(reinterpret_cast<const unsigned char*>(member->GetString()),
-                                   member->GetStringLength(), bytes);
-    return *length >= 0 && *bytes;
-}
-
-// The records "param" makes: one per object.
-long long recordCount(const rapidjson::Value& param) {
-    if (param.IsObject()) return 1;
-    if (!param.IsArray()) return 0;
-    return std::count_if(param.Begin(), param.End(), [](const rapidjson::Value& v) { return v.IsObject(); });
-}
-
-// Returns the number of bytes copied; a long text is cut between characters.
-int copyText(char* slot, const unsigned char* bytes, int length) {
-    const int count = static_cast<int>(engine::cutLength(
-        std::string_view(reinterpret_cast<const char*>(bytes), static_cast<std::size_t>(length)),
-        RECEIVE_TEXT_SIZE - 1));
-    std::memcpy(slot, bytes, static_cast<std::size_t>(count));
-    slot[count] = '\0';
-    return count;
-}
-
 }  // namespace
 
 ReceiveData::ReceiveData() = default;
@@ -199,13 +59,21 @@ bool ReceiveData::parseData(const char* text) {
 
 bool ReceiveData::parseData(const char* text, std::size_t length) {
     if (!text) return false;
-    rapidjson::Document document;
-    if (!parseJson(document, text, length)) return false;
-    if (!document.IsObject()) return true;
+    // One scan for the process, never destroyed: replies are decoded one at a time on the main thread,
+    // and its buffers are reused from reply to reply.
+    static ReplyScan* const scan = new ReplyScan();
+    const bool decoded = decode(*scan, text, length);
+    scan->trim();
+    return decoded;
+}
 
-    m_phpId = readHeader(document, "php_id");
-    m_status = readHeader(document, "status");
-    m_errorId = readHeader(document, "err_no");
+bool ReceiveData::decode(ReplyScan& scan, const char* text, std::size_t length) {
+    if (!scan.scan(text, length)) return false;
+    if (!scan.isObject()) return true;
+
+    m_phpId = scan.header(ReplyScan::PHP_ID);
+    m_status = scan.header(ReplyScan::STATUS);
+    m_errorId = scan.header(ReplyScan::ERROR_ID);
     GameManager* manager = GameManager::getInstance();
     switch (m_errorId) {
         case ERROR_MAINTENANCE:
@@ -221,63 +89,50 @@ bool ReceiveData::parseData(const char* text, std::size_t length) {
         default:
             break;
     }
-    const int listNo = readHeader(document, "res_id");
+    const int listNo = scan.header(ReplyScan::LIST_NO);
     // "cd" is the server's check value; the client does not verify it.
 
-    const rapidjson::Value::ConstMemberIterator param = document.FindMember("param");
     if (m_errorId == ERROR_MAINTENANCE) {
-        if (param != document.MemberEnd()) parseMentainParam(param->value);
+        if (scan.param() != ReplyScan::Param::ABSENT) parseMentainParam(scan);
         manager->setMaintainText(this);
         return false;
     }
-    if (param == document.MemberEnd()) return true;
+    if (scan.param() == ReplyScan::Param::ABSENT) return true;
     // Each record costs hundreds of times its bytes in the reply: a reply of more than any request asks
     // for fails before one is made.
-    if (recordCount(param->value) > platform::settings::kReplyRecordLimit) return false;
-    const long long sum = parseParams(param->value, listNo);
+    if (scan.objects().size() > static_cast<std::size_t>(platform::settings::kReplyRecordLimit)) return false;
+    const long long sum = parseParams(scan, listNo);
     // Replies of an unknown list hold only zero records; loading them would wipe the owning table.
     if (sum != 0 && ReceiveKeyLists::get(listNo)) routeToTables();
     return true;
 }
 
-long long ReceiveData::parseParams(const rapidjson::Value& param, int listNo) {
+long long ReceiveData::parseParams(ReplyScan& scan, int listNo) {
     long long sum = 0;
-    const auto parseOne = [&](const rapidjson::Value& object) {
-        Record* record = newRecord();
-        if (!record) return;  // skipped: the others are still decoded
-        sum += parseParam(object, listNo, *record);
-    };
-    if (param.IsObject()) {
-        parseOne(param);
-    } else if (param.IsArray()) {
-        // Bounded: a hostile array of non-objects must not reserve gigabytes.
-        m_params.reserve(m_params.size() + std::min<std::size_t>(param.Size(), MAX_RESERVED_RECORDS));
-        for (const rapidjson::Value& element : param.GetArray()) {
-            if (element.IsObject()) parseOne(element);
-        }
+    // Bounded: a hostile array of records must not reserve gigabytes.
+    m_params.reserve(m_params.size() + std::min<std::size_t>(scan.objects().size(), MAX_RESERVED_RECORDS));
+    for (std::size_t object = 0; object < scan.objects().size(); ++object) {
+        newRecord();
+        sum += parseParam(scan, object, listNo, m_params.back());
     }
     return sum;
 }
 
-long long ReceiveData::parseParam(const rapidjson::Value& object, int listNo, Record& record) {
+long long ReceiveData::parseParam(ReplyScan& scan, std::size_t object, int listNo, Record& record) {
     const ReceiveKeyList* list = ReceiveKeyLists::get(listNo);
     if (!list) return UNKNOWN_LIST_SUM;
     long long sum = 0;
-    int intCursor = 0;
-    int textCursor = 0;
-    rapidjson::Value::ConstMemberIterator next = object.MemberBegin();
-    bool inOrder = true;
-    for (const ReceiveKey& key : list->keys) {
-        unsigned char* bytes = nullptr;
+    const auto fill = [&](std::size_t key, const ReplyScan::Member& member) {
+        const unsigned char* bytes = nullptr;
         int length = 0;
-        if (!decodeValue(findMember(object, key.name, next, inOrder), &bytes, &length)) continue;
-        if (key.isText) {
-            const int copied = copyText(record.param->text[textCursor++], bytes, length);
-            record.textsUsed = static_cast<unsigned char>(textCursor);
+        if (!scan.decodeValue(&member, &bytes, &length)) return;
+        if (list->keys[key].isText) {
+            const int copied = addText(bytes, length);
+            ++record.textsUsed;
             if (copied > record.longestText) record.longestText = static_cast<unsigned short>(copied);
         } else {
-            record.param->value[intCursor++] = toInt(bytes);
-            record.intsUsed = static_cast<unsigned char>(intCursor);
+            m_ints.push_back(toInt(bytes));
+            ++record.intsUsed;
         }
         // The reply's sum is only tested against zero and no byte counts negative, so once it is
         // positive the remaining bytes cannot change the outcome. A value counts as the text it is,
@@ -286,23 +141,34 @@ long long ReceiveData::parseParam(const rapidjson::Value& object, int listNo, Re
             const auto* nul = static_cast<const unsigned char*>(std::memchr(bytes, 0, std::size_t(length)));
             sum = ServerAPIRequest::sumParam(bytes, static_cast<unsigned>(nul ? nul - bytes : length));
         }
-        std::free(bytes);
-    }
+    };
+    scan.forEachKeyMember(scan.objects()[object], list->keys.size(), fill);
     return sum;
 }
 
-void ReceiveData::parseMentainParam(const rapidjson::Value& param) {
-    if (!param.IsObject()) return;
-    Record* record = newRecord();
-    if (!record) return;
-    const rapidjson::Value::ConstMemberIterator text = param.FindMember("mente_text");
-    unsigned char* bytes = nullptr;
+void ReceiveData::parseMentainParam(ReplyScan& scan) {
+    if (scan.param() != ReplyScan::Param::OBJECT) return;
+    newRecord();
+    Record& record = m_params.back();
+    const unsigned char* bytes = nullptr;
     int length = 0;
-    if (text != param.MemberEnd() && decodeValue(&text->value, &bytes, &length)) {
-        record->textsUsed = 1;
-        record->longestText = static_cast<unsigned short>(copyText(record->param->text[0], bytes, length));
-        std::free(bytes);
+    if (scan.decodeValue(scan.firstMember(scan.objects().front(), "mente_text"), &bytes, &length)) {
+        record.textsUsed = 1;
+        record.longestText = static_cast<unsigned short>(addText(bytes, length));
     }
+}
+
+int ReceiveData::addText(const unsigned char* bytes, int length) {
+    // A long text is cut between characters.
+    const int count = static_cast<int>(engine::cutLength(
+        std::string_view(reinterpret_cast<const char*>(bytes), static_cast<std::size_t>(length)),
+        RECEIVE_TEXT_SIZE - 1));
+    const std::size_t offset = m_textBytes.size();
+    m_textBytes.resize(offset + static_cast<std::size_t>(count) + 1);
+    std::memcpy(m_textBytes.data() + offset, bytes, static_cast<std::size_t>(count));
+    m_textBytes.back() = '\0';
+    m_texts.push_back({static_cast<std::uint32_t>(offset), static_cast<std::uint32_t>(count)});
+    return count;
 }
 
 void ReceiveData::routeToTables() {
@@ -313,30 +179,49 @@ void ReceiveData::routeToTables() {
     }
 }
 
-ReceiveData::Record* ReceiveData::newRecord() {
+void ReceiveData::newRecord() {
+    m_params.push_back({nullptr, true, 0, 0, 0, 0, static_cast<std::uint32_t>(m_ints.size()),
+                        static_cast<std::uint32_t>(m_texts.size())});
+}
+
+bool ReceiveData::build(Record& record) const {
     const RecordPool::Block block = RecordPool::acquire();
-    if (!block.record) return nullptr;
-    m_params.push_back({block.record, true, 0, 0, 0, block.residentPages});
-    return &m_params.back();
+    if (!block.record) return false;
+    record.param = block.record;
+    record.residentPages = block.residentPages;
+    if (record.intsUsed > 0)
+        std::memcpy(record.param->value, &m_ints[record.firstInt], record.intsUsed * sizeof(int));
+    for (unsigned t = 0; t < record.textsUsed; ++t) {
+        const Text& text = m_texts[record.firstText + t];
+        std::memcpy(record.param->text[t], &m_textBytes[text.offset], text.length + 1);
+    }
+    return true;
 }
 
 const _RECEIVE_DATA_PARAM* ReceiveData::getParam(int n) const {
     if (n < 0 || n >= size()) return nullptr;
-    return m_params[static_cast<std::size_t>(n)].param;
+    Record& record = m_params[static_cast<std::size_t>(n)];
+    if (!record.param && !build(record)) return nullptr;
+    return record.param;
 }
 
 void ReceiveData::push(_RECEIVE_DATA_PARAM* record) {
-    if (record) m_params.push_back({record, false, 0, 0, 0, 0});
+    if (record) m_params.push_back({record, false, 0, 0, 0, 0, 0, 0});
 }
 
 void ReceiveData::pop() {
     if (m_params.empty()) return;
     const Record& record = m_params.back();
-    if (record.pooled) {
-        RecordPool::recycle({record.param, record.residentPages}, record.intsUsed, record.textsUsed,
-                            record.longestText);
-    } else {
+    if (!record.pooled) {
         std::free(record.param);
+    } else {
+        if (record.param)
+            RecordPool::recycle({record.param, record.residentPages}, record.intsUsed, record.textsUsed,
+                                record.longestText);
+        // The last record's values are the last ones kept.
+        m_ints.resize(record.firstInt);
+        if (record.firstText < m_texts.size()) m_textBytes.resize(m_texts[record.firstText].offset);
+        m_texts.resize(record.firstText);
     }
     m_params.pop_back();
 }

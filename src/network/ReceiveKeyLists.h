@@ -2,6 +2,7 @@
 // each fills an integer or a text slot. Constant protocol data, built once on first use.
 #pragma once
 
+#include <cstddef>
 #include <string_view>
 #include <vector>
 
@@ -14,6 +15,13 @@ struct ReceiveKeyList {
     std::vector<ReceiveKey> keys;
     int intCount = 0;
     int textCount = 0;
+
+    // The position in `keys` of the key of that member name, or -1.
+    int indexOf(const char* name, std::size_t length) const;
+
+    // Key positions by a hash of their names, for indexOf: position + 1, 0 where none is.
+    static constexpr std::size_t INDEX_SLOTS = 256;
+    unsigned char index[INDEX_SLOTS] = {};
 };
 
 class ReceiveKeyLists {

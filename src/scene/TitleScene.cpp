@@ -21,7 +21,6 @@
 #include "engine/scene/LayerColor.h"
 #include "engine/scene/Scene.h"
 #include "engine/sprite/SpriteFrameCache.h"
-#include "engine/studio/ActionTimeline.h"
 #include "engine/studio/LayoutLoader.h"
 #include "engine/system/FileUtils.h"
 #include "engine/ui/Button.h"
@@ -150,11 +149,7 @@ bool TitleScene::init() {
         layout->addChild(version);
     }
 
-    if (engine::studio::ActionTimeline* timeline =
-            engine::studio::LayoutLoader::createTimeline(LAYOUT_FILE)) {
-        layout->runAction(timeline);
-        timeline->gotoFrameAndPlay(0, true);
-    }
+    WidgetUtil::playTimeline(layout, LAYOUT_FILE);
     layout->setContentSize(visible);
     engine::ui::Helper::doLayout(layout);
 

@@ -6,7 +6,6 @@
 #include "engine/event/EventDispatcher.h"
 #include "engine/event/EventListenerTouch.h"
 #include "engine/scene/Director.h"
-#include "engine/studio/ActionTimeline.h"
 #include "engine/studio/LayoutLoader.h"
 #include "engine/ui/Layout.h"
 #include "manager/GameManager.h"
@@ -83,10 +82,7 @@ bool TutorialStepLayer::initWithStep(int step) {
         });
     }
     engine::ui::Helper::doLayout(node);
-    if (engine::studio::ActionTimeline* timeline = engine::studio::LayoutLoader::createTimeline(file)) {
-        node->runAction(timeline);
-        timeline->gotoFrameAndPlay(0, true);
-    }
+    WidgetUtil::playTimeline(node, file);
     addChild(node);
     return true;
 }

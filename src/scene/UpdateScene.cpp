@@ -14,7 +14,6 @@
 #include "engine/scene/LayerColor.h"
 #include "engine/scene/Scene.h"
 #include "engine/sprite/Sprite.h"
-#include "engine/studio/ActionTimeline.h"
 #include "engine/studio/LayoutLoader.h"
 #include "engine/ui/Layout.h"
 #include "engine/ui/LoadingBar.h"
@@ -73,11 +72,7 @@ bool UpdateScene::init() {
         m_progressText = dynamic_cast<engine::ui::Text*>(WidgetUtil::seekNodeByName(m_layout, "Text_DL"));
         if (m_progressText) m_progressText->setString("0%");
 
-        if (engine::studio::ActionTimeline* timeline =
-                engine::studio::LayoutLoader::createTimeline(LAYOUT_FILE)) {
-            m_layout->runAction(timeline);
-            timeline->gotoFrameAndPlay(0, true);
-        }
+        WidgetUtil::playTimeline(m_layout, LAYOUT_FILE);
         addChild(m_layout);
         m_layout->setContentSize(visible);
         engine::ui::Helper::doLayout(m_layout);

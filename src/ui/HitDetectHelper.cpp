@@ -1,5 +1,6 @@
 #include "ui/HitDetectHelper.h"
 
+#include <cmath>
 #include <cstring>
 #include <new>
 
@@ -71,12 +72,16 @@ bool HitDetectHelper::hitTest(engine::Sprite* sprite, const engine::Vec2& point)
     const float rotationY = sprite->getRotationSkewY();
     const float skewX = sprite->getSkewX();
     const float skewY = sprite->getSkewY();
-    // The point goes to the centre of the single pixel, where the rasteriser samples, so that the
-    // texel under the point is read whatever the scale (a corner there would read half a pixel away,
-    // a whole texel at scale 0.5 and the wrong side under a mirroring scale).
-    const float centre = PIXEL_CENTRE / director->getContentScaleFactor();
+    // The centre of the texel the point lies in goes to the centre of the single pixel, where the
+    // rasteriser samples: the point itself could lie on a texel's edge, where the sample may fall on
+    // the texel below it (or off the sprite's part of its sheet), and a pixel corner there would read
+    // half a pixel away, a whole texel at scale 0.5 and the wrong side under a mirroring scale.
+    const float texels = director->getContentScaleFactor();
+    const engine::Vec2 texel((std::floor(point.x * texels) + PIXEL_CENTRE) / texels,
+                             (std::floor(point.y * texels) + PIXEL_CENTRE) / texels);
+    const float centre = PIXEL_CENTRE / texels;
     sprite->setAnchorPoint(engine::Vec2::ZERO);
-    sprite->setPosition(centre - point.x * sprite->getScaleX(), centre - point.y * sprite->getScaleY());
+    sprite->setPosition(centre - texel.x * sprite->getScaleX(), centre - texel.y * sprite->getScaleY());
     sprite->setRotationSkewX(0);
     sprite->setRotationSkewY(0);
     sprite->setSkewX(0);

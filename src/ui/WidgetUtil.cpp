@@ -14,6 +14,8 @@
 #include "engine/sprite/ParticleSystemQuad.h"
 #include "engine/sprite/Sprite.h"
 #include "engine/sprite/SpriteFrameCache.h"
+#include "engine/studio/ActionTimeline.h"
+#include "engine/studio/LayoutLoader.h"
 #include "engine/system/Device.h"
 #include "engine/ui/Text.h"
 #include "ui/RadioMenu.h"
@@ -149,6 +151,14 @@ void WidgetUtil::setSwallowTouches(Node* node) {
     listener->onTouchBegan = [](engine::Touch*, engine::Event*) { return true; };
     listener->setSwallowTouches(true);
     node->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, node);
+}
+
+void WidgetUtil::playTimeline(Node* node, const std::string& file) {
+    if (!node) return;
+    if (engine::studio::ActionTimeline* timeline = engine::studio::LayoutLoader::createTimeline(file)) {
+        node->runAction(timeline);
+        timeline->gotoFrameAndPlay(0, true);
+    }
 }
 
 void WidgetUtil::setButtonStatus(Widget* button, bool on) {

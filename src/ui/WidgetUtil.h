@@ -63,6 +63,8 @@ public:
     static void setTextNumber(engine::ui::Text* text, int number);
     static void setTextNumber(engine::ui::Text* text, long number);
     static void setCascadeOpacityEnabled(engine::Node* node, bool enabled);
+    // Runs the layout file's timeline on the node from frame 0, looping; nothing without one.
+    static void playTimeline(engine::Node* node, const std::string& file);
     // The frame from the cache, adding the sheet when it is not cached yet; null when still missing.
     static engine::Sprite* createSpriteFromSpriteFrame(const std::string& frameName,
                                                        const std::string& plist);

@@ -149,8 +149,10 @@ TEST_F(AStarTest, Scenarios) {
 TEST_F(AStarTest, MatchesTheFullScanOnRandomMaps) {
     const char codes[] = {'F', 'F', 'F', 'S', 'X', 'C', 'T', 'B', 'J', 'D', 'O', 'Z'};
     for (int round = 0; round < 200; ++round) {
-        const int width = 1 + static_cast<int>(lrand48() % 16);
-        const int height = 1 + static_cast<int>(lrand48() % 18);
+        // Now and then up to the largest map read.
+        const bool large = round % 10 == 0;
+        const int width = 1 + static_cast<int>(lrand48() % (large ? MapData::MAP_SIDE_MAX : 16));
+        const int height = 1 + static_cast<int>(lrand48() % (large ? MapData::MAP_SIDE_MAX : 18));
         std::string text = "1.0,0,0," + std::to_string(width) + "," + std::to_string(height);
         for (int i = 0; i < width + height; ++i)
             text += ",l";

@@ -61,29 +61,38 @@ protected:
         srand48(2117);
     }
 
-    // The picture as a plain texture (rows top first), or stored turned in a sheet of 8 x 8 at (2, 1),
-    // the way a packer stores a rotated frame: sheet column 2 + j, row 1 + i hold the picture's (i, j).
-    engine::Texture2D* makeTexture(bool rotated) {
-        const int sheetW = rotated ? 8 : W, sheetH = rotated ? 8 : H;
+    // How the picture is stored: alone, as the top half of a sheet whose bottom half is another opaque
+    // picture (as a cup's two halves are), or turned in a sheet of 8 x 8 at (2, 1) with opaque art
+    // around it, the way a packer stores a rotated frame (sheet column 2 + j, row 1 + i hold the
+    // picture's (i, j)). A read that strays off the sprite's part of the sheet shows as a hit.
+    enum class Stored { ALONE, TOP_HALF, ROTATED };
+
+    engine::Sprite* makeSprite(Stored stored) {
+        const int sheetW = stored == Stored::ROTATED ? 8 : W;
+        const int sheetH = stored == Stored::ROTATED ? 8 : stored == Stored::TOP_HALF ? 2 * H : H;
         std::vector<std::uint8_t> rgba(std::size_t(sheetW) * sheetH * 4, 0);
         auto put = [&](int col, int row, const Rgba& t) {
             for (int c = 0; c < 4; ++c)
                 rgba[(std::size_t(row) * sheetW + col) * 4 + c] = t[c];
         };
+        if (stored != Stored::ALONE) {
+            for (int row = 0; row < sheetH; ++row)
+                for (int col = 0; col < sheetW; ++col)
+                    put(col, row, O);
+        }
         for (int y = 0; y < H; ++y)
             for (int x = 0; x < W; ++x)
-                rotated ? put(2 + y, 1 + x, texelAt(x, y)) : put(x, H - 1 - y, texelAt(x, y));
+                stored == Stored::ROTATED ? put(2 + y, 1 + x, texelAt(x, y))
+                                          : put(x, H - 1 - y, texelAt(x, y));
         auto* texture = new engine::Texture2D;
         EXPECT_TRUE(texture->initWithData(rgba.data(), sheetW, sheetH));
         texture->autorelease();
-        return texture;
-    }
-
-    engine::Sprite* makeSprite(bool rotatedFrame) {
-        engine::Texture2D* texture = makeTexture(rotatedFrame);
-        if (!rotatedFrame) return engine::Sprite::createWithTexture(texture);
-        engine::SpriteFrame* frame = engine::SpriteFrame::createWithTexture(
-            texture, engine::Rect(2, 1, W, H), true, Vec2::ZERO, engine::Size(W, H));
+        if (stored == Stored::ALONE) return engine::Sprite::createWithTexture(texture);
+        engine::SpriteFrame* frame =
+            stored == Stored::TOP_HALF
+                ? engine::SpriteFrame::createWithTexture(texture, engine::Rect(0, 0, W, H))
+                : engine::SpriteFrame::createWithTexture(texture, engine::Rect(2, 1, W, H), true, Vec2::ZERO,
+                                                         engine::Size(W, H));
         return engine::Sprite::createWithSpriteFrame(frame);
     }
 };
@@ -91,33 +100,36 @@ protected:
 TEST_F(HitDetectTest, EveryPointHitsExactlyWhereItsTexelShows) {
     struct Case {
         const char* name;
-        bool rotatedFrame;
+        Stored stored;
         float scaleX, scaleY, rotation;
     };
     const std::vector<Case> cases = {
-        {"as drawn", false, 1, 1, 0},
-        {"doubled", false, 2, 2, 0},
-        {"halved", false, 0.5f, 0.5f, 0},
-        {"stretched unevenly", false, 1.5f, 0.75f, 0},
-        {"mirrored", false, -1, 1, 0},
-        {"turned 37 degrees and flipped upside down", false, 1, -1.25f, 37},
-        {"from a rotated sheet frame", true, 1, 1, 0},
-        {"from a rotated sheet frame, halved and turned", true, 0.5f, 0.5f, 90},
+        {"as drawn", Stored::ALONE, 1, 1, 0},
+        {"doubled", Stored::ALONE, 2, 2, 0},
+        {"halved", Stored::ALONE, 0.5f, 0.5f, 0},
+        {"stretched unevenly", Stored::ALONE, 1.5f, 0.75f, 0},
+        {"mirrored", Stored::ALONE, -1, 1, 0},
+        {"turned 37 degrees and flipped upside down", Stored::ALONE, 1, -1.25f, 37},
+        {"the top half of a sheet", Stored::TOP_HALF, 1, 1, 0},
+        {"the top half of a sheet, doubled", Stored::TOP_HALF, 2, 2, 0},
+        {"from a rotated sheet frame", Stored::ROTATED, 1, 1, 0},
+        {"from a rotated sheet frame, halved and turned", Stored::ROTATED, 0.5f, 0.5f, 90},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        engine::Sprite* sprite = makeSprite(c.rotatedFrame);
+        engine::Sprite* sprite = makeSprite(c.stored);
         ASSERT_NE(sprite, nullptr);
         sprite->setScaleX(c.scaleX);
         sprite->setScaleY(c.scaleY);
         sprite->setRotation(c.rotation);
         sprite->setPosition(100, 200);
         int wrong = 0;
-        // Quarter-texel steps over the picture and a texel beyond each edge: texel centres, points just
-        // inside an edge and points between texels all land on the texel under them.
-        for (float y = -1.0f; y < H + 1; y += 0.25f) {
-            for (float x = -1.0f; x < W + 1; x += 0.25f) {
-                const Vec2 p(x + 0.125f, y + 0.125f);
+        // Quarter-texel steps over the picture and a texel beyond each edge: whole-number points (a
+        // texel's lower-left corner), texel centres and the points between all land on the texel they
+        // lie in.
+        for (float y = -1.0f; y <= H + 1; y += 0.25f) {
+            for (float x = -1.0f; x <= W + 1; x += 0.25f) {
+                const Vec2 p(x, y);
                 if (HitDetectHelper::hitTest(sprite, p) != expectedHit(p) && ++wrong <= 5) {
                     ADD_FAILURE() << "at (" << p.x << ", " << p.y << ") the test said "
                                   << (expectedHit(p) ? "miss over a drawn texel" : "hit over a clear one");
@@ -140,8 +152,8 @@ TEST_F(HitDetectTest, ATouchOnAClearPixelFallsThroughToThePieceBelow) {
     panel->setRotation(-20);
     panel->setPosition(300, 500);
     scene->addChild(panel);
-    engine::Sprite* below = makeSprite(false);
-    engine::Sprite* above = makeSprite(true);
+    engine::Sprite* below = makeSprite(Stored::ALONE);
+    engine::Sprite* above = makeSprite(Stored::ROTATED);
     below->setScale(3);
     above->setScale(3);
     above->setPosition(3, 0);  // one texel of the pieces' scale to the right
@@ -175,7 +187,7 @@ TEST_F(HitDetectTest, ATouchOnAClearPixelFallsThroughToThePieceBelow) {
 }
 
 TEST_F(HitDetectTest, APixelReadNodeReadsThePixelItsTargetHoldsAtItsPoint) {
-    engine::Sprite* sprite = makeSprite(false);
+    engine::Sprite* sprite = makeSprite(Stored::ALONE);
     sprite->setAnchorPoint(Vec2::ZERO);
     engine::RenderTexture* target = engine::RenderTexture::create(W, H);
     PixelReadNode* read = PixelReadNode::create(Vec2(4, 2));

@@ -28,6 +28,14 @@ std::string vec(const engine::Vec2& v) {
 }
 
 // A map text of the given header and rows of codes (one string of space-separated codes a row).
+// A row of `width` floor tiles, as mapText takes it.
+std::string floorRow(int width) {
+    std::string row;
+    for (int c = 0; c < width; ++c)
+        row += c ? " F0000" : "F0000";
+    return row;
+}
+
 std::string mapText(const std::string& header, const std::vector<std::string>& rows) {
     const std::size_t height = rows.size();
     std::vector<std::vector<std::string>> codes;
@@ -269,7 +277,9 @@ TEST_F(MapDataTest, MalformedTextsAreRefused) {
         {"long code with an unknown letter", mapText("1.0,0,0", {"T0000 00000Y0000", "F0000 F0000"})},
         {"zero width", "1.0,0,0,0,2,0,1,F0000,F0000"},
         {"negative height", "1.0,0,0,2,-2,A,B,F0000,F0000"},
-        {"width past the limit", "1.0,0,0,300,1,A,F0000,F0000,F0000,F0000"},
+        {"width past the limit", mapText("1.0,0,0", {floorRow(MapData::MAP_SIDE_MAX + 1)})},
+        {"height past the limit",
+         mapText("1.0,0,0", std::vector<std::string>(MapData::MAP_SIDE_MAX + 1, floorRow(1)))},
         {"offsets missing from a 1.1 header", "1.1,0,ignored,1"},
     };
     for (const Case& c : cases) {
@@ -280,6 +290,10 @@ TEST_F(MapDataTest, MalformedTextsAreRefused) {
     }
     MapData map(0);
     EXPECT_EQ(map.parseMapData(nullptr), 0) << "no text should be refused";
+    const std::string largest =
+        mapText("1.0,0,0", std::vector<std::string>(MapData::MAP_SIDE_MAX, floorRow(MapData::MAP_SIDE_MAX)));
+    EXPECT_EQ(map.parseMapData(largest.c_str()), 1) << "a map of the largest size should be read";
+    EXPECT_NE(map.getTile(MapData::MAP_SIDE_MAX - 1, MapData::MAP_SIDE_MAX - 1), nullptr);
 }
 
 TEST_F(MapDataTest, ShortMapKeepsTheTilesRead) {

@@ -150,6 +150,10 @@ TEST_F(ReplyDecodingTest, DocumentShapes) {
         {"no param", "{\"php_id\":-3031,\"err_no\":-1}", true, 0},
         {"list 83 acknowledgement", reply(2040, 83, "[{}]"), true, 1},
         {"deep nesting", std::string(100000, '[') + std::string(100000, ']'), true, 0},
+        {"records beside deep nesting",
+         reply(3170, 36, "[{\"RID\":\"MQ==\"}," + std::string(300, '[') + std::string(300, ']') + "]"), true,
+         1},
+        {"a byte-order mark first", "\xEF\xBB\xBF" + reply(3170, 36, "[{\"RID\":\"MQ==\"}]"), true, 1},
     };
     for (const auto& c : cases) {
         auto data = decode(c.text, c.ok);
@@ -298,6 +302,57 @@ TEST_F(ReplyDecodingTest, OutOfOrderAndDuplicateMembersReadTheFirstOfTheName) {
     EXPECT_EQ(data->getParam(0)->value[1], 5) << "a repeated member reads as its first occurrence";
 }
 
+// The same status record however the server lays it out: the slots, and the values read in place
+// (getInt, getText) against the built record for every slot.
+TEST_F(ReplyDecodingTest, MemberOrderAndEscapesLeaveTheSlotsAlone) {
+    // A name whose base64 is long and full of "/", which servers may send escaped as "\/".
+    const std::string name = std::string(40, '\xFF') + "Kotori";
+    const std::string encodedName = b64(name);
+    std::string escapedName;
+    for (char c : encodedName)
+        escapedName += c == '/' ? std::string("\\/") : std::string(1, c);
+    const std::string nameMember = "\"NAME\":\"" + encodedName + "\"";
+    const std::string level = "\"LEVEL\":\"" + b64("2") + "\"";
+    const std::string exp = "\"EXP\":\"" + b64("150") + "\"";
+    const std::string help = "\"MAKE_HELP\":\"" + b64("7") + "\"";
+    const auto object = [](std::initializer_list<std::string> members) {
+        std::string text = "{";
+        for (const std::string& member : members)
+            text += (text.size() > 1 ? "," : "") + member;
+        return text + "}";
+    };
+    const struct {
+        const char* what;
+        std::string text;
+    } cases[] = {
+        {"in list order", reply(3030, 26, object({nameMember, level, exp, help}))},
+        {"backwards", reply(3030, 26, object({help, exp, level, nameMember}))},
+        {"with members of no key between",
+         reply(3030, 26, object({nameMember, "\"X\":\"MQ==\"", level, "\"Y\":5", exp, help}))},
+        {"a later repeat", reply(3030, 26, object({nameMember, level, exp, help, "\"LEVEL\":\"OQ==\""}))},
+        {"the list named after the records",
+         "{\"php_id\":-3031,\"param\":" + object({nameMember, level, exp, help}) +
+             ",\"err_no\":-1,\"res_id\":-27}"},
+        {"escaped values",
+         reply(3030, 26,
+               object({"\"NAME\":\"" + escapedName + "\"", "\"LEVEL\":\"\\u004Dg==\"", exp, help}))},
+        {"an escaped name", reply(3030, 26, object({nameMember, "\"LEV\\u0045L\":\"Mg==\"", exp, help}))},
+    };
+    for (const auto& c : cases) {
+        auto data = decode(c.text);
+        ASSERT_EQ(data->size(), 1) << c.what;
+        EXPECT_EQ(std::string(data->getText(0, 0)), name) << c.what;
+        EXPECT_EQ(data->getInt(0, 0), 2) << c.what << ": LEVEL";
+        EXPECT_EQ(data->getInt(0, 1), 150) << c.what << ": EXP";
+        EXPECT_EQ(data->getInt(0, 2), 7) << c.what << ": MAKE_HELP";
+        const _RECEIVE_DATA_PARAM* record = data->getParam(0);
+        for (int slot = 0; slot < RECEIVE_INT_SLOTS; ++slot)
+            EXPECT_EQ(data->getInt(0, slot), record->value[slot]) << c.what << ": integer slot " << slot;
+        for (int slot = 0; slot < RECEIVE_TEXT_SLOTS; ++slot)
+            EXPECT_STREQ(data->getText(0, slot), record->text[slot]) << c.what << ": text slot " << slot;
+    }
+}
+
 TEST_F(ReplyDecodingTest, RecordsReadAsZeroFilledAcrossManyReplies) {
     // Storage is reused between replies, past the resident limit too; nothing of an earlier record
     // may show through.
@@ -311,7 +366,11 @@ TEST_F(ReplyDecodingTest, RecordsReadAsZeroFilledAcrossManyReplies) {
         }
         full += ",\"WEIGHT\":\"" + b64("1") + "\"}";
     }
-    decode(reply(1380, 49, full + "]"));
+    // Records are built only when asked for: ask for all of them, so that they dirty their storage.
+    auto written = decode(reply(1380, 49, full + "]"));
+    for (int r = 0; r < written->size(); ++r)
+        ASSERT_NE(written->getParam(r), nullptr);
+    written.reset();
     std::string empty = "[{}";
     for (int i = 1; i < 1100; ++i)
         empty += ",{}";

@@ -150,6 +150,42 @@ TEST_F(StartupRoadTest, ANewDataVersionIsDownloadedThenTheLoadGoesOn) {
     EXPECT_FALSE(store()->getBooleanData(LOCAL_KEY_UPDATE_ERROR));
 }
 
+// A phone pays for every new connection, a TLS handshake on top: the road keeps one for its requests
+// and one for its downloads.
+TEST_F(StartupRoadTest, TheRoadKeepsToTwoConnections) {
+    const struct {
+        const char* what;
+        bool firstStart;  // else a returning player who downloads a new data version
+    } cases[] = {{"a returning player with a new data version", false}, {"a first start", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        freshStart();
+        ASSERT_FALSE(HasFatalFailure());
+        Road expected;
+        if (c.firstStart) {
+            ASSERT_NO_FATAL_FAILURE(startAndTap());
+            ASSERT_TRUE(untilScene("RegisterScene")) << dumpScene();
+            ASSERT_NO_FATAL_FAILURE(registerPlayer("Hanako", "Sweets"));
+            expected = login(manager()->getUUID(), true) + initialLoad() +
+                       registration("Hanako", "Sweets", 1) + mainEntry();
+        } else {
+            returningPlayer();
+            const std::string pack = assetpacks::storedZip({{"road_probe.txt", "version 2"}});
+            publishVersion(2, pack, pack);
+            ASSERT_NO_FATAL_FAILURE(startAndTap());
+            expected = returningRoad();
+        }
+        ASSERT_TRUE(untilScene("MainScene")) << dumpScene();
+        untilLogged(expected);
+        EXPECT_EQ(requests(), expected) << lines(requests());
+        EXPECT_GE(loopback->connections(), 1);
+        EXPECT_LE(loopback->connections(), 2)
+            << "the " << expected.size()
+            << " requests and the downloads should share two connections, not open "
+            << loopback->connections();
+    }
+}
+
 TEST_F(StartupRoadTest, AFailedDownloadIsMarkedAndTheNextStartRestoresTheManifestsAndUpdatesAgain) {
     returningPlayer();
     // An earlier start brought version 2 and kept its manifests.

@@ -198,6 +198,10 @@ TEST_F(EventDispatcherTest, ClaimsSwallowingAndLaterPhasesFollowTheClaimers) {
     EXPECT_EQ(callsText(), "front2:began0 back:began0 bottom:began0 front2:moved0")
         << "swallowing switched on mid-touch should keep the later claimers from the move";
     release(Vec2(2, 2));
+    EXPECT_EQ(callsText(),
+              "front2:began0 back:began0 bottom:began0 front2:moved0 front2:ended0 back:cancelled0")
+        << "a claimer kept from the end of its touch should hear a cancel, or it would hold the touch for "
+           "good";
     calls.clear();
     tap(Vec2(3, 3));
     EXPECT_EQ(callsText(), "front2:began0 front2:ended0") << "a swallowing claim at began ends the dispatch";

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -17,6 +18,8 @@
 #include "engine/assets/EventListenerAssetsManager.h"
 #include "engine/base/AutoreleasePool.h"
 #include "engine/event/EventDispatcher.h"
+#include "engine/network/Downloader.h"
+#include "engine/network/HttpTransport.h"
 #include "engine/scene/Director.h"
 #include "engine/system/FileUtils.h"
 #include "tests/support/EngineFixture.h"
@@ -29,9 +32,15 @@ using engine::EventAssetsManager;
 using engine::FileUtils;
 
 // A data server on a free loopback port: files by path under "/Glaston/data/", a count of requests
-// per path, and a number of failures (500) to answer first for chosen paths.
+// per path, a number of failures (500) to answer first for chosen paths, and paths whose file goes
+// out in pieces with a pause before each.
 class DataServer {
 public:
+    struct Pace {
+        std::size_t piece;
+        int pauseMs;
+    };
+
     DataServer() {
         server.Get("/Glaston/data/(.+)", [this](const httplib::Request& req, httplib::Response& res) {
             std::lock_guard<std::mutex> lock(mutex);
@@ -47,8 +56,21 @@ public:
                 res.status = 404;
                 return;
             }
-            res.set_content(found->second, "application/octet-stream");
+            const auto paced = paces.find(path);
+            if (paced == paces.end()) {
+                res.set_content(found->second, "application/octet-stream");
+                return;
+            }
+            auto bytes = std::make_shared<std::string>(found->second);
+            res.set_content_provider(
+                bytes->size(), "application/octet-stream",
+                [bytes, pace = paced->second](size_t offset, size_t length, httplib::DataSink& sink) {
+                    std::this_thread::sleep_for(std::chrono::milliseconds(pace.pauseMs));
+                    return sink.write(bytes->data() + offset, std::min(length, pace.piece));
+                });
         });
+        // A connection kept open would hold the server's stop for its whole keep-alive time.
+        server.set_keep_alive_max_count(1);
         port = server.bind_to_any_port("127.0.0.1");
         thread = std::thread([this] { server.listen_after_bind(); });
         while (!server.is_running())
@@ -71,6 +93,10 @@ public:
         std::lock_guard<std::mutex> lock(mutex);
         failures[path] = times;
     }
+    void pace(const std::string& path, Pace pace) {
+        std::lock_guard<std::mutex> lock(mutex);
+        paces[path] = pace;
+    }
 
     httplib::Server server;
     int port = 0;
@@ -79,6 +105,7 @@ public:
     std::map<std::string, std::string> files;
     std::map<std::string, int> requests;
     std::map<std::string, int> failures;
+    std::map<std::string, Pace> paces;
 };
 
 std::string sha256Hex(const std::string& bytes) {
@@ -98,15 +125,15 @@ std::string readAll(const std::string& path) {
     return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
-// A zip archive of (entry name, contents), deflated, built with minizip into `scratch`.
+// A zip archive of (entry name, contents), deflated (or stored), built with minizip into `scratch`.
 std::string makeZip(const std::string& scratch,
-                    const std::vector<std::pair<std::string, std::string>>& entries) {
+                    const std::vector<std::pair<std::string, std::string>>& entries, bool stored = false) {
     const std::string path = scratch + "/build.zip";
     zipFile zip = zipOpen64(path.c_str(), APPEND_STATUS_CREATE);
     for (const auto& [name, contents] : entries) {
         zip_fileinfo info{};
-        zipOpenNewFileInZip(zip, name.c_str(), &info, nullptr, 0, nullptr, 0, nullptr, Z_DEFLATED,
-                            Z_DEFAULT_COMPRESSION);
+        zipOpenNewFileInZip64(zip, name.c_str(), &info, nullptr, 0, nullptr, 0, nullptr,
+                              stored ? 0 : Z_DEFLATED, stored ? 0 : Z_DEFAULT_COMPRESSION, 1);
         zipWriteInFileInZip(zip, contents.data(), unsigned(contents.size()));
         zipCloseFileInZip(zip);
     }
@@ -330,6 +357,93 @@ TEST_F(AssetsManagerTest, FailedPacksAreRetriedByDownloadFailedAssets) {
     EXPECT_EQ(readAll(storage + "04/d.png"), "D");
     EXPECT_EQ(server.requestCount("pack/03.zip"), 2);
     EXPECT_EQ(server.requestCount("manifest/version.manifest"), 1) << "a retry fetches only the failed packs";
+}
+
+// Packs are not replies: one larger than any reply may be still installs, bounded by its listed size.
+TEST_F(AssetsManagerTest, APackLargerThanAnyReplyInstalls) {
+    const std::string scratch = tempDir();
+    std::string picture(std::size_t(33) << 20, '\0');
+    for (std::size_t i = 0; i < picture.size(); ++i)
+        picture[i] = static_cast<char>(i * 131 >> 7);
+    const PackSpec big{"05", "05.zip", makeZip(scratch, {{"big.png", picture}}, true), ""};
+    ASSERT_GT(big.bytes.size(), engine::network::kMaxResponseBytes) << "the pack should outgrow a reply";
+    publish(2, {big});
+    createManager();
+    manager->update();
+    runUntilEnd();
+    EXPECT_EQ(codes(), "3 6 8") << "a 33 MiB pack should download, check and unpack";
+    ASSERT_TRUE(fs::exists(storage + "05/big.png"));
+    EXPECT_EQ(fs::file_size(storage + "05/big.png"), picture.size());
+    EXPECT_FALSE(fs::exists(storage + "pack.download") || fs::exists(storage + "pack.download.tmp"));
+
+    // Served longer than listed: the download stops at the listed size.
+    PackSpec listed{"06", "06.zip", makeZip(scratch, {{"f.png", "F"}}), ""};
+    publish(3, {big, listed});
+    server.put("pack/06.zip", listed.bytes + std::string(1 << 20, 'x'));
+    seen.clear();
+    manager->update();
+    runUntilEnd();
+    EXPECT_EQ(codes(), "3 7 9") << "a body past the listed size fails its pack";
+    EXPECT_FALSE(fs::exists(storage + "06/f.png"));
+}
+
+// The read time-out of a download is the longest wait for the next bytes, not a bound on the whole.
+class DownloaderTest : public qor::test::EngineFixture {
+protected:
+    struct Outcome {
+        bool done = false;
+        bool succeed = false;
+        std::string message;
+    };
+
+    Outcome download(const std::string& path,
+                     std::int64_t maxBytes = engine::network::Downloader::kDefaultMaxBytes) {
+        engine::network::Downloader downloader;
+        downloader.readTimeoutSeconds = 1;
+        Outcome outcome;
+        downloader.onFileTaskSuccess = [&](const std::string&) { outcome = {true, true, ""}; };
+        downloader.onTaskError = [&](const std::string&, int, const std::string& message) {
+            outcome = {true, false, message};
+        };
+        downloader.createDownloadFileTask(server.base() + "/" + path, target(), "task", maxBytes);
+        const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (!outcome.done && std::chrono::steady_clock::now() < limit) {
+            tickFrames(1);
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+        return outcome;
+    }
+    std::string target() { return tempDir() + "/file.bin"; }
+
+    DataServer server;
+};
+
+TEST_F(DownloaderTest, TheReadTimeOutIsAStallLimit) {
+    const std::string bytes(200000, 'p');
+    server.put("steady", bytes);
+    server.pace("steady", {bytes.size() / 6, 250});  // 1.5 s in all, never a second without bytes
+    server.put("silent", bytes);
+    server.pace("silent", {bytes.size(), 1600});
+
+    const Outcome steady = download("steady");
+    EXPECT_TRUE(steady.succeed) << "a download that keeps coming should not time out: " << steady.message;
+    EXPECT_EQ(readAll(target()), bytes);
+
+    const auto start = std::chrono::steady_clock::now();
+    const Outcome silent = download("silent");
+    EXPECT_TRUE(silent.done && !silent.succeed) << "a second and more without bytes should fail it";
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(1500))
+        << "the stall should end it, not the end of the pause";
+    EXPECT_FALSE(fs::exists(target() + ".tmp")) << "a failed download leaves no file behind";
+}
+
+TEST_F(DownloaderTest, ABodyPastItsBoundFails) {
+    server.put("file", std::string(5000, 'b'));
+    const Outcome bounded = download("file", 4999);
+    EXPECT_TRUE(bounded.done && !bounded.succeed) << "5000 bytes against a bound of 4999";
+    EXPECT_FALSE(fs::exists(target()) || fs::exists(target() + ".tmp"));
+    EXPECT_TRUE(download("file", 5000).succeed) << "exactly the bound is within it";
+    EXPECT_EQ(readAll(target()), std::string(5000, 'b'));
 }
 
 TEST_F(AssetsManagerTest, UnsafeArchivesAreRefusedAndWriteNothingOutside) {

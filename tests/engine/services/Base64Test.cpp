@@ -27,6 +27,11 @@ TEST(Base64, DecoderTable) {
         {"MTI=zzzz", true, "12"},
         {"!!!", true, ""},
         {"AAEC/w==", true, std::string("\x00\x01\x02\xff", 4)},
+        // Whole groups first, then what follows them.
+        {"TWFuTWFu", true, "ManMan"},
+        {"TWFu\nTWFu", true, "ManMan"},
+        {"TWFuTW==", true, "ManM"},
+        {"TWFuT=", false, ""},
     };
     for (const DecodeCase& c : cases) {
         unsigned char* out = reinterpret_cast<unsigned char*>(1);
@@ -43,6 +48,23 @@ TEST(Base64, DecoderTable) {
         EXPECT_EQ(decoded, c.expected) << "decoding \"" << input << "\"";
         EXPECT_EQ(out[length], 0) << "the decoded bytes should be followed by one NUL";
         std::free(out);
+    }
+    // Into the caller's buffer: the same outcome, within the room it was promised to need.
+    for (const DecodeCase& c : cases) {
+        const std::string input(c.input);
+        const std::size_t room = engine::base64DecodedCapacity(unsigned(input.size()));
+        std::string buffer(room + 1, '#');
+        const int length =
+            engine::base64DecodeInto(reinterpret_cast<const unsigned char*>(input.data()),
+                                     unsigned(input.size()), reinterpret_cast<unsigned char*>(buffer.data()));
+        EXPECT_EQ(buffer[room], '#') << "decoding \"" << input << "\" wrote past the room it asked for";
+        if (!c.accepted) {
+            EXPECT_EQ(length, -1) << "\"" << input << "\" should be rejected into a buffer too";
+            continue;
+        }
+        ASSERT_GE(length, 0) << "\"" << input << "\" should be accepted into a buffer too";
+        EXPECT_EQ(buffer.substr(0, std::size_t(length) + 1), c.expected + '\0')
+            << "decoding \"" << input << "\"";
     }
 }
 
