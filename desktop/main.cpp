@@ -2,11 +2,13 @@
 // server (in process, on loopback) or another server, and prints what a player would see happen.
 //
 //   qor-desktop [--script FILE] [--server URL] [--world DIR] [--writable DIR] [--seed N]
+//               [--device new|returning]
 //
 // The seed (1 unless given) feeds the random numbers and the device's UUID, so that one seed and one
 // server script give one request log. Without a script it takes commands at a prompt on a terminal,
 // and elsewhere plays assets/scripts/first_start.txt. The in-process server serves assets/devworld
-// unless --world names another world folder.
+// unless --world names another world folder. A returning device is the one the in-process world's own
+// player (its player.json) used before: registered, the terms and the gate agreed, the tutorial done.
 //
 // Commands (script lines or at the prompt): see kCommands below; NODE is a name or a path "a/b/c".
 // Identifiers are printed masked and control characters escaped (desktop/Printable.h).
@@ -35,6 +37,9 @@
 #include "engine/render/ScreenCapture.h"
 #include "engine/scene/Director.h"
 #include "engine/system/FileUtils.h"
+#include "engine/system/UserDefault.h"
+#include "manager/LocalSaveData.h"
+#include "manager/UUIDUtility.h"
 #include "network/GameConnect.h"
 #include "platform/DesktopJavaBridge.h"
 #include "platform/Services.h"
@@ -45,6 +50,8 @@ namespace {
 // Played when nobody is at a terminal to type commands.
 constexpr const char* kFirstStartScript = QOR_SOURCE_DIR "/assets/scripts/first_start.txt";
 constexpr double kUntilLimitSeconds = 20.0;
+// The tutorial's progress record once it is finished.
+constexpr int kTutorialFinishedRecord = 20;
 
 constexpr const char* kCommands[] = {
     "wait SECONDS                  let the game run",
@@ -72,6 +79,7 @@ struct Options {
     std::string world = QOR_SOURCE_DIR "/assets/devworld";
     std::string writable;
     long seed = 1;
+    bool returning = false;
 };
 
 bool parseOptions(int argc, char** argv, Options& options) {
@@ -86,13 +94,34 @@ bool parseOptions(int argc, char** argv, Options& options) {
             options.world = argv[++i];
         else if (arg == "--writable")
             options.writable = argv[++i];
-        else if (arg == "--seed") {
+        else if (arg == "--device") {
+            const std::string device = argv[++i];
+            if (device != "new" && device != "returning") return false;
+            options.returning = device == "returning";
+        } else if (arg == "--seed") {
             char* end = nullptr;
             options.seed = std::strtol(argv[++i], &end, 10);
             if (*end) return false;
         } else
             return false;
     }
+    return true;
+}
+
+// Stores what the world's own player left on this device on earlier starts; before the launch, which
+// reads the registered flag.
+bool prepareReturningDevice(devserver::GameServer* server) {
+    if (!server) return false;
+    const std::string uuid = server->withWorld([](devserver::World& world) {
+        return world.players().empty() ? std::string() : world.players().front().uuid;
+    });
+    if (uuid.empty()) return false;
+    engine::UserDefault::getInstance()->setStringForKey(UUIDUtility::LOGIN_ID_KEY, uuid);
+    LocalSaveData* store = LocalSaveData::getInstance();
+    for (LocalSaveKey key :
+         {LOCAL_KEY_REGISTERED, LOCAL_KEY_LICENSE, LOCAL_KEY_ADULT_APPROVAL, LOCAL_KEY_TUTORIAL})
+        store->saveBooleanData(key, true);
+    store->saveIntegerData(LOCAL_KEY_TUTORIAL_STEP, kTutorialFinishedRecord);
     return true;
 }
 
@@ -301,7 +330,7 @@ int main(int argc, char** argv) {
     if (!parseOptions(argc, argv, options)) {
         std::fprintf(stderr,
                      "usage: qor-desktop [--script FILE] [--server URL] [--world DIR] [--writable DIR] "
-                     "[--seed N]\n");
+                     "[--seed N] [--device new|returning]\n");
         return 2;
     }
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
@@ -332,6 +361,11 @@ int main(int argc, char** argv) {
         }
         base = loopback->baseUrl();
         desktop::say("server: the world " + desktop::printable(options.world) + " at " + base);
+    }
+
+    if (options.returning && !prepareReturningDevice(server.get())) {
+        std::fprintf(stderr, "qor-desktop: a returning device needs the in-process world and its player\n");
+        return 2;
     }
 
     srand48(options.seed);

@@ -4,9 +4,9 @@
 Every kind of thing has its own fill and a darker outline, so that a shot of the game reads: button
 plates, the shop's floor and wall tiles, chairs, the register and objects (decoration atlases), the
 shop background, cups (a back and a front layer), flavours, toppings and their thumbnails, the rarity
-star, the taste-type and currency icons, customer figures front and back (the four facings mirror these
-two), and the mascot's default parts. The pictures are committed; run this again
-after changing it:
+star, the taste-type and currency icons (which the customers' wishes also show), the leaving customers'
+thanks, customer figures front and back (the four facings mirror these two), and the mascot's default
+parts. The pictures are committed; run this again after changing it:
 
     scripts/make_art.py            # writes into assets/game
     scripts/make_art.py --check    # fails when a committed picture differs from what it would draw
@@ -385,6 +385,33 @@ def part_size(kind):
     return 18, 18
 
 
+def bubble(c, x, y, w, h, fill):
+    """A speech bubble over a figure's head, its tail pointing down."""
+    line = 2
+    tail = h * 0.2
+    c.shape((x + w * 0.35, y + h - tail - 2, x + w * 0.65, y + h),
+            lambda px, py: abs(px - (x + w / 2)) <= (y + h - py) * 0.6, darker(fill, 0.6))
+    outlined_rounded(c, x, y, w, h - tail, h * 0.25, fill, line)
+    c.shape((x + w * 0.38, y + h - tail - line, x + w * 0.62, y + h - line),
+            lambda px, py: abs(px - (x + w / 2)) <= (y + h - line - py) * 0.5 - 1, solid(fill))
+
+
+def heart(c, cx, cy, r, rgb):
+    c.ellipse(cx - r * 0.5, cy - r * 0.2, r * 0.55, r * 0.55, solid(rgb))
+    c.ellipse(cx + r * 0.5, cy - r * 0.2, r * 0.55, r * 0.55, solid(rgb))
+    c.shape((cx - r, cy - r * 0.2, cx + r, cy + r),
+            lambda px, py: py >= cy - r * 0.2 and abs(px - cx) <= (cy + r - py) * 0.9, solid(rgb))
+
+
+def thanks_sheet():
+    """The bubble of a customer leaving with thanks: its picture and sheet."""
+    c = Canvas(64, 64)
+    bubble(c, 2, 2, 60, 60, (255, 228, 236))
+    heart(c, 32, 24, 14, (230, 70, 110))
+    return [("03_home.png", c.png()),
+            ("03_home.plist", plist_text([("03_home/03_home_0024.png", 0, 0, 64, 64)], "03_home.png"))]
+
+
 def plist_text(frames, texture):
     """A frame sheet (format 2): frames are (name, x, y, w, h) in the picture `texture`."""
     entries = "".join(
@@ -487,6 +514,7 @@ def everything():
                               [("_gold", 32, 32, coin), ("_ticket", 40, 32, ticket),
                                ("_0072", 300, 56, title_plate((255, 236, 200)))])
     out += [("00_common.png", picture.png()), ("00_common.plist", plist)]
+    out += thanks_sheet()
     for npc, colour in CUSTOMERS.items():
         front, front_plist = sheet("%04d" % npc, "%04d" % npc, CUSTOMER_FRONT, colour, "%04d_Plist.png" % npc)
         back, back_plist = sheet("%04d_b" % npc, "%04d" % npc, CUSTOMER_BACK, colour, "%04d_b_Plist.png" % npc)

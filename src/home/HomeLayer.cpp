@@ -10,8 +10,22 @@
 namespace {
 
 constexpr long long PERCENT = 100;
+constexpr const char* EVENT_CALLBACK = "onEvent";
 
 }  // namespace
+
+engine::ui::Widget::ccWidgetTouchCallback HomeLayerNode::onLocateTouchCallback(const std::string&) {
+    return nullptr;
+}
+
+engine::ui::Widget::ccWidgetClickCallback HomeLayerNode::onLocateClickCallback(const std::string&) {
+    return nullptr;
+}
+
+engine::ui::Widget::ccWidgetEventCallback HomeLayerNode::onLocateEventCallback(const std::string& name) {
+    if (name == EVENT_CALLBACK) return [](engine::Ref*, int) {};
+    return nullptr;
+}
 
 void HomeLayer::setSellAnimation(engine::Node* node, const engine::Vec2& position, int slot) {
     // Without its node nothing would be booked, so nothing is taken either.

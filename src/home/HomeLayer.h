@@ -1,18 +1,32 @@
 // The home screen: the hub over the shop floor. Only what the main scene and the floor figures call is
 // here yet. The screen's own calls are weak, so that the game links and runs without a home until the
-// screen exists; the floor's calls (the top-layer count, the buying customer, booking a sale) are built.
+// screen exists; the floor (its base) and the floor's calls (the top-layer count, the buying customer,
+// booking a sale) are built.
 #pragma once
 
+#include <string>
+
 #include "engine/base/Vec2.h"
-#include "engine/scene/Layer.h"
+#include "engine/studio/WidgetCallBackHandlerProtocol.h"
+#include "home/HomeBaseLayer.h"
+#include "ui/CSNodeReaderBase.h"
 
 class CharacterNode;
 
-class HomeLayer : public engine::Layer {
+// The root of "home.csb": hands the layout's widgets the home screen's handlers by name. The buttons'
+// handlers come with the hub; until then a touch name finds none.
+class HomeLayerNode : public engine::Node, public engine::studio::WidgetCallBackHandlerProtocol {
+public:
+    engine::ui::Widget::ccWidgetTouchCallback onLocateTouchCallback(const std::string& name) override;
+    engine::ui::Widget::ccWidgetClickCallback onLocateClickCallback(const std::string& name) override;
+    engine::ui::Widget::ccWidgetEventCallback onLocateEventCallback(const std::string& name) override;
+};
+
+class HomeLayerNodeReader : public CSNodeReaderBase<HomeLayerNodeReader, HomeLayerNode> {};
+
+class HomeLayer : public HomeBaseLayer {
 public:
     __attribute__((weak)) static HomeLayer* create();
-    __attribute__((weak)) void initMapData(int layoutId, int mode);
-    __attribute__((weak)) void setHomeMap(bool show);
     __attribute__((weak)) void showPopularity();
     __attribute__((weak)) void didEnterBackground();
     __attribute__((weak)) void willEnterForeground();
@@ -21,7 +35,6 @@ public:
     __attribute__((weak)) void setShowShop(bool show);
     __attribute__((weak)) void pauseAll();
     __attribute__((weak)) void resumeAll();
-    __attribute__((weak)) void setShowHeader();
     __attribute__((weak)) bool checkRankUp();
     __attribute__((weak)) bool checkChallengeClear();
     __attribute__((weak)) void checkRankUpNextFrame();

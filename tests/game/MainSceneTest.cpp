@@ -1,17 +1,22 @@
 // The main scene over loopback: its start-up requests and reply listener, the tutorial steps the
 // manager forwards to it against the saved progress, the music fade, and the home hand-off of the
-// application's background and foreground. The home is the probe's stand-in.
+// application's background and foreground. The home is the shop floor with the probe's stand-in hub.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <string>
 #include <vector>
 
+#include "data/ShopTemplateMasterData.h"
 #include "data/UserData.h"
 #include "engine/scene/Scene.h"
+#include "home/AvatarNode.h"
+#include "home/MapData.h"
 #include "manager/GameManager.h"
 #include "manager/LocalSaveData.h"
 #include "manager/SoundManager.h"
+#include "network/GameConnect.h"
+#include "network/ServerAPI.h"
 #include "scene/MainScene.h"
 #include "tests/game/support/MainSceneFixture.h"
 #include "tests/game/support/StartupProbe.h"
@@ -39,16 +44,26 @@ protected:
 };
 
 TEST_F(MainSceneTest, EnteringAsksForTheShopFloorAndBuildsTheHomeMapOnItsRectangles) {
+    GameConnect::getInstance()->requestMasterSelect(API_MASTER_SHOP_TEMPLATE);
+    settle();
+    ASSERT_NE(ShopTemplateMasterData::getInstance()->getDataFromID(LAYOUT), nullptr)
+        << "the world's shop layouts should have arrived";
+    server->clearLog();
     enter();
     EXPECT_EQ(SoundManager::getBGMVolume(), 0.0f) << "the music starts silent, to be faded in";
     EXPECT_FLOAT_EQ(layer->getTargetVolume(), 0.8f);
+    HomeLayer* home = layer->getHome();
+    ASSERT_NE(home, nullptr);
+    EXPECT_EQ(home->getMap(), nullptr) << "no map before the rectangles reply";
     ASSERT_TRUE(runUntil([this] { return server->log().size() >= 6; }));
     settle();
     const std::vector<std::string> expected = {"3370:1", "3350:1", "2350", "3180", "3190", "3540"};
     EXPECT_EQ(requests(), expected);
-    EXPECT_EQ(startupprobe::calls(),
-              (std::vector<std::string>{"HomeLayer::initMapData:1,0", "HomeLayer::setHomeMap:true",
-                                        "HomeLayer::showPopularity"}))
+    ASSERT_NE(home->getMap(), nullptr) << "the rectangles reply builds the map of the player's layout";
+    EXPECT_EQ(home->getMap()->getWidth(), 6);
+    ASSERT_NE(home->getAvatarNode(), nullptr) << "and sets it up with the mascot";
+    EXPECT_EQ(home->getAvatarNode()->getParent(), home->getFloor());
+    EXPECT_EQ(startupprobe::calls(), (std::vector<std::string>{"HomeLayer::showPopularity"}))
         << "once, on the rectangles reply";
     EXPECT_EQ(layer->getTutorialStep(), 1) << "a first run opens step 1";
 }
@@ -60,7 +75,7 @@ TEST_F(MainSceneTest, AWaitOverlayUpBeforeTheRectanglesReplyStillCloses) {
     layer->addChild(overlay);
     ASSERT_TRUE(runUntil([] { return ConnectingLayer::getLiveCount() == 0; }))
         << "the start-up listener must take only itself away";
-    EXPECT_EQ(startupprobe::count("HomeLayer::setHomeMap:true"), 1);
+    EXPECT_EQ(startupprobe::count("HomeLayer::showPopularity"), 1);
 }
 
 TEST_F(MainSceneTest, StepsAreShownOnlyAgainstTheSavedRecord) {

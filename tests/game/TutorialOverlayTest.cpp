@@ -65,7 +65,11 @@ protected:
     void addScreenBelow() {
         engine::Layer* screen = engine::Layer::create();
         countTouches(screen, below);
-        layer->addChild(screen, -1);
+        // Over the home's floor, which would take the touch itself.
+        if (HomeLayer* home = layer->getHome())
+            home->addChild(screen, 1);
+        else
+            layer->addChild(screen, -1);
     }
 
     int below = 0;

@@ -32,7 +32,7 @@ __attribute__((weak)) engine::Scene* SplashScene::createScene() {
     return scene;
 }
 
-// The home screen is not in the library yet; a bare one that reports what reaches it.
+// The home hub is not in the library yet: its shop floor, with hub calls that report what reaches them.
 HomeLayer* HomeLayer::create() {
     auto* home = new HomeLayer();
     home->init();
@@ -47,13 +47,6 @@ void HomeLayer::willEnterForeground() {
 }
 bool HomeLayer::isTicketLayer() {
     return startupprobe::ticketLayerOpen();
-}
-void HomeLayer::initMapData(int layoutId, int mode) {
-    startupprobe::calls().push_back("HomeLayer::initMapData:" + std::to_string(layoutId) + "," +
-                                    std::to_string(mode));
-}
-void HomeLayer::setHomeMap(bool show) {
-    startupprobe::calls().push_back(std::string("HomeLayer::setHomeMap:") + (show ? "true" : "false"));
 }
 void HomeLayer::showPopularity() {
     startupprobe::calls().push_back("HomeLayer::showPopularity");
