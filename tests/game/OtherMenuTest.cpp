@@ -175,6 +175,10 @@ TEST_F(OtherMenuTest, TheHelpPictureBookComesFirstOnTheFirstVisitOnly) {
     view->addWebView(help);
     EXPECT_EQ(childOf<TutorialLayer>(view), nullptr) << "later visits show the page at once";
     EXPECT_EQ(pageOf(view), help) << "one web view: the panel is cleared first";
+    for (const char* refused : {"javascript:alert(1)", "file:///etc/passwd", "//elsewhere.example/x"}) {
+        view->addWebView(refused);
+        EXPECT_EQ(pageOf(view), help) << refused << " is no web page and leaves the page shown";
+    }
 }
 
 TEST_F(OtherMenuTest, TheNewsTitleComesFromTheCommonSheet) {
