@@ -29,8 +29,10 @@
 #include "home/HomeMenuDialog.h"
 #include "manager/GameManager.h"
 #include "manager/LocalSaveData.h"
+#include "network/ServerAPI.h"
 #include "tests/game/support/MainSceneFixture.h"
 #include "ui/ItemHelper.h"
+#include "ui/PaidActionDialogs.h"
 
 namespace {
 
@@ -316,6 +318,43 @@ TEST_F(HomeHubTest, TheMenuButtonOpensTheMenuAndMovesTheTutorialOnlyFromItsSteps
         EXPECT_EQ(home()->getTopLayerCount(), 1);
         EXPECT_EQ(GameManager::getInstance()->getTutorialStep(), c.stepAfter);
     }
+}
+
+TEST_F(HomeHubTest, ThePlusAndCleaningButtonsOpenTheirDialogsOnTheHome) {
+    ASSERT_NO_FATAL_FAILURE(openHome());
+    const struct {
+        const char* button;
+        bool (*isDialog)(engine::Node*);
+    } cases[] = {
+        {"bottun_plus", [](engine::Node* n) { return dynamic_cast<PopularityUpCheckDialog*>(n) != nullptr; }},
+        {"Button_cleaning", [](engine::Node* n) { return dynamic_cast<CleaningCheckDialog*>(n) != nullptr; }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.button);
+        ASSERT_TRUE(shown(c.button));
+        tap(node(c.button));
+        engine::Node* dialog = home()->getChildren().back();
+        ASSERT_TRUE(c.isDialog(dialog)) << dumpScene();
+        dialog->removeFromParent();
+        tickFrames(1);
+    }
+}
+
+TEST_F(HomeHubTest, DuringAVisitTheHomeAsksForItsCleanlinessWithThePlayersOwnId) {
+    constexpr int FRIEND = 20001;  // a player of assets/devworld/others.json
+    ASSERT_NO_FATAL_FAILURE(openHome());
+    GameManager::getInstance()->backupRID(FRIEND);
+    UserCleaningData::purge();
+    server->clearLog();
+    tick(1.0);
+    ASSERT_TRUE(runUntil([] { return UserCleaningData::getInstance()->size() > 0; }))
+        << "the tick asks for the cleanliness it lacks";
+    const auto asked = server->last(API_GET_USER_CLEANING);
+    ASSERT_TRUE(asked);
+    EXPECT_EQ(asked->userId, WORLD_PLAYER) << "the player's own cleanliness, not the visited shop's";
+    EXPECT_EQ(GameManager::getInstance()->getRID(), FRIEND) << "the visit goes on";
+    EXPECT_EQ(GameManager::getInstance()->getBackupRID(), WORLD_PLAYER);
+    GameManager::getInstance()->restoreRID();
 }
 
 }  // namespace
