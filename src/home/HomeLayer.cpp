@@ -65,17 +65,12 @@ constexpr int TUTORIAL_RESUME_MENU_NEXT = 101;
 // The steps a restarted tutorial may go on from, offered in this order.
 constexpr int TUTORIAL_OFFERS[] = {36, 39, 40, 46, 55, 57, 63, 68, 86};
 
-template <class T>
-T* bind(engine::Node* root, const char* name) {
-    return root ? dynamic_cast<T*>(WidgetUtil::seekNodeByName(root, name)) : nullptr;
-}
-
 void showNode(engine::Node* node, bool visible) {
     if (node) node->setVisible(visible);
 }
 
 void setUpTime(engine::Node* panel, const std::string& time) {
-    if (Text* text = bind<Text>(panel, "up_time")) text->setString(time);
+    if (Text* text = WidgetUtil::seekWidget<Text>(panel, "up_time")) text->setString(time);
 }
 
 // A request of the home's timers during a friend visit carries the player's own id, not the friend's.
@@ -197,26 +192,26 @@ bool HomeLayer::init() {
 }
 
 void HomeLayer::bindNodes() {
-    m_flavorButton = bind<Widget>(m_root, "Button_make_flavor");
-    m_giftBadge = bind<engine::Node>(m_root, "Sprite_gift");
-    m_giftCount = bind<Text>(m_root, "gift_num_txt");
-    m_plusButton = bind<Widget>(m_root, "bottun_plus");
-    m_plusFreeButton = bind<engine::Node>(m_root, "bottun_plus_free");
-    m_soldOutBadge = bind<engine::Node>(m_root, "Sprite_soldout");
-    m_soldOutCount = bind<Text>(m_root, "soldout_num_txt");
-    m_popularityText = bind<Text>(m_root, "Text_number_popularity");
-    m_createUpPanel = bind<engine::Node>(m_root, "up_mix_deko");
-    m_popularityUpPanel = bind<engine::Node>(m_root, "up_popularity");
-    m_cleaningBar = bind<engine::Node>(m_root, "LoadingBar_cleaning");
-    m_cleaningButton = bind<Widget>(m_root, "Button_cleaning");
-    m_flavorBadge = bind<engine::Node>(m_root, "Sprite_make_case");
-    m_flavorCount = bind<Text>(m_root, "case_num_txt");
-    m_challengeBadge = bind<engine::Node>(m_root, "Sprite_clear");
-    m_challengeCount = bind<Text>(m_root, "clear_num_txt");
+    m_flavorButton = WidgetUtil::seekWidget<Widget>(m_root, "Button_make_flavor");
+    m_giftBadge = WidgetUtil::seekWidget<engine::Node>(m_root, "Sprite_gift");
+    m_giftCount = WidgetUtil::seekWidget<Text>(m_root, "gift_num_txt");
+    m_plusButton = WidgetUtil::seekWidget<Widget>(m_root, "bottun_plus");
+    m_plusFreeButton = WidgetUtil::seekWidget<engine::Node>(m_root, "bottun_plus_free");
+    m_soldOutBadge = WidgetUtil::seekWidget<engine::Node>(m_root, "Sprite_soldout");
+    m_soldOutCount = WidgetUtil::seekWidget<Text>(m_root, "soldout_num_txt");
+    m_popularityText = WidgetUtil::seekWidget<Text>(m_root, "Text_number_popularity");
+    m_createUpPanel = WidgetUtil::seekWidget<engine::Node>(m_root, "up_mix_deko");
+    m_popularityUpPanel = WidgetUtil::seekWidget<engine::Node>(m_root, "up_popularity");
+    m_cleaningBar = WidgetUtil::seekWidget<engine::Node>(m_root, "LoadingBar_cleaning");
+    m_cleaningButton = WidgetUtil::seekWidget<Widget>(m_root, "Button_cleaning");
+    m_flavorBadge = WidgetUtil::seekWidget<engine::Node>(m_root, "Sprite_make_case");
+    m_flavorCount = WidgetUtil::seekWidget<Text>(m_root, "case_num_txt");
+    m_challengeBadge = WidgetUtil::seekWidget<engine::Node>(m_root, "Sprite_clear");
+    m_challengeCount = WidgetUtil::seekWidget<Text>(m_root, "clear_num_txt");
 
     if (m_flavorButton) m_flavorButton->setLocalZOrder(FLAVOR_BUTTON_Z);
-    engine::Node* giftButton = bind<engine::Node>(m_root, "Node_button_gift");
-    engine::Node* menuButton = bind<engine::Node>(m_root, "Button_menu");
+    engine::Node* giftButton = WidgetUtil::seekWidget<engine::Node>(m_root, "Node_button_gift");
+    engine::Node* menuButton = WidgetUtil::seekWidget<engine::Node>(m_root, "Button_menu");
     if (giftButton && menuButton && m_floorPanel) {
         giftButton->setLocalZOrder(MENU_BUTTONS_Z);
         menuButton->setLocalZOrder(MENU_BUTTONS_Z);
@@ -247,7 +242,7 @@ void HomeLayer::bindHomeButtons() {
 // Each panel's time text starts 20 units in from the left where the panel's layout centred it.
 void HomeLayer::placeBonusTimes() {
     for (engine::Node* panel : {m_createUpPanel, m_popularityUpPanel}) {
-        Text* time = bind<Text>(panel, "up_time");
+        Text* time = WidgetUtil::seekWidget<Text>(panel, "up_time");
         if (!time) continue;
         const engine::Vec2 anchor = time->getAnchorPoint();
         const engine::Size size = time->getContentSize();
@@ -265,7 +260,7 @@ void HomeLayer::startTimelines() {
         m_root->runAction(anime);
         anime->play(DEFAULT_ANIME, true);
     }
-    engine::Node* hintNode = bind<engine::Node>(m_root, "Node_hint");
+    engine::Node* hintNode = WidgetUtil::seekWidget<engine::Node>(m_root, "Node_hint");
     if (GameManager::getInstance()->isBackupRID() || !hintNode) return;
     engine::studio::ActionTimeline* hint = engine::studio::LayoutLoader::createTimeline(HOME_FILE);
     if (!hint || !hint->IsAnimationInfoExists(HINT_ANIME)) return;
@@ -275,7 +270,7 @@ void HomeLayer::startTimelines() {
 }
 
 void HomeLayer::showHint() {
-    Text* text = bind<Text>(m_root, "Text_hint");
+    Text* text = WidgetUtil::seekWidget<Text>(m_root, "Text_hint");
     if (!text) return;
     const TelopMasterData* hints = TelopMasterData::getInstance();
     if (hints->size() == 0) {
@@ -483,7 +478,7 @@ void HomeLayer::showDailyIce() {
     const int day = UserData::getInstance()->getUserData()->DATE_WEEK;
     if (day == m_lastDailyIceDay) return;
     m_lastDailyIceDay = day;
-    auto* panel = bind<Widget>(m_root, "daily_ice");
+    auto* panel = WidgetUtil::seekWidget<Widget>(m_root, "daily_ice");
     if (!panel || !engine::SpriteFrameCache::getInstance()->isSpriteFramesWithFileLoaded(COMMON_SHEET))
         return;
     engine::Sprite* ice = engine::Sprite::createWithSpriteFrameName(formatValue(DAILY_ICE_FORMAT, day + 1));
@@ -550,6 +545,6 @@ void HomeLayer::setSellAnimation(engine::Node* node, const engine::Vec2&, int sl
     long long value = UserCleaningData::getInstance()->getIceValue(price, CLEANING_PERCENT_CURRENT);
     if (m_buyCharacter) value = value * m_buyCharacter->getMulSpecificType(slot) / PERCENT;
     const int sale = static_cast<int>(value);
-    WidgetUtil::setTextNumber(bind<Text>(node, "Text_gold"), sale);
+    WidgetUtil::setTextNumber(WidgetUtil::seekWidget<Text>(node, "Text_gold"), sale);
     UserSalesData::getInstance()->addSales(sale);
 }
