@@ -14,11 +14,11 @@
 #include "ui/PaidActionTargets.h"
 
 namespace engine::ui {
-class Button;
 class Text;
 }  // namespace engine::ui
 
 class CharacterNode;
+class HomeLayer;
 
 // The root of "home.csb": hands the layout's buttons the home screen's handlers by name. Each acts at the
 // end of its touch, and only on a home screen.
@@ -37,7 +37,7 @@ public:
 
 private:
     // The home screen at the end of the touch, after the effect; null otherwise.
-    class HomeLayer* endedOnHome(engine::Ref* sender, engine::ui::Widget::TouchEventType type, bool sound);
+    HomeLayer* endedOnHome(engine::Ref* sender, engine::ui::Widget::TouchEventType type, bool sound);
 };
 
 class HomeLayerNodeReader : public CSNodeReaderBase<HomeLayerNodeReader, HomeLayerNode> {};
@@ -97,8 +97,9 @@ public:
     void checkLoginBonus();
     void updateCheckLoginBonus(float) { checkLoginBonus(); }
     void checkZeroHour();
+    // True when a level-up was started.
     virtual bool checkRankUp();
-    // Nothing to clear: the challenges are checked on their own screen.
+    // What follows a rank-up check that found none; it has nothing to do.
     bool checkChallengeClear() { return false; }
     // The rank-up check, and what follows a negative one, one frame later: a check started inside a
     // wait overlay's callback would lose its listener when the overlay goes.

@@ -262,9 +262,9 @@ TEST_F(HomeScreensTest, AHomeThatLeavesTheSceneSavesNothingMore) {
     server->clearLog();
     // As on the way back to the title: the scene's tables are gone with the session.
     mainLayer->removeFromParent();
+    EXPECT_EQ(home->rankUpChecks, 0) << "the news page's exit checked for a rank-up after the session";
     settle();
     EXPECT_TRUE(server->apis().empty()) << "the screens' exits sent a save after the session ended";
-    EXPECT_EQ(home->rankUpChecks, 0);
 }
 
 TEST_F(HomeScreensTest, AUserStatusErrorInASaveGoesToTheTitle) {

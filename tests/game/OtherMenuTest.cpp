@@ -152,7 +152,6 @@ TEST_F(OtherMenuTest, EachButtonOpensItsPage) {
     EXPECT_EQ(findNode(runningScene(), "Text_issue"), nullptr) << "the parental gate does not follow";
 
     tap(findNode(other, "Button_home"));
-    tickFrames(1);
     EXPECT_EQ(other->getParent(), nullptr) << "the home button closes the screen";
 }
 
