@@ -23,13 +23,13 @@
 #include <fstream>
 #include <iterator>
 #include <memory>
-#include <sstream>
 #include <string>
 #include <thread>
 #include <utility>
 
 #include "app/AppDelegate.h"
 #include "desktop/Printable.h"
+#include "desktop/ScriptLine.h"
 #include "desktop/Win32IAP.h"
 #include "devserver/GameServer.h"
 #include "devserver/LoopbackServer.h"
@@ -54,7 +54,6 @@ namespace {
 
 // Played when nobody is at a terminal to type commands.
 constexpr const char* kFirstStartScript = QOR_SOURCE_DIR "/assets/scripts/first_start.txt";
-constexpr double kUntilLimitSeconds = 20.0;
 // The tutorial's progress record once it is finished.
 constexpr int kTutorialFinishedRecord = 20;
 
@@ -202,27 +201,34 @@ enum class Step { Next, Quit, Failed, Unknown };
 // At the prompt the terminal has shown the line already; a script's lines are echoed.
 Step runCommand(const std::string& line, AppDelegate& delegate, FrameLoop& loop, desktop::Watcher& watcher,
                 bool echo) {
-    std::istringstream in(line);
-    std::string command;
-    if (!(in >> command) || command[0] == '#') return Step::Next;
+    desktop::ScriptLine parsed;
+    std::string error;
+    const bool valid = desktop::parseScriptLine(line, parsed, error);
+    const std::string& command = parsed.command;
+    if (valid && command.empty()) return Step::Next;
     if (echo) desktop::say("> " + desktop::printable(line));
+    if (!valid) {
+        if (error == desktop::kUnknownCommand) {
+            desktop::say("unknown command '" + desktop::printable(command) + "'");
+            sayCommands();
+            return Step::Unknown;
+        }
+        desktop::say(error);
+        return Step::Failed;
+    }
     if (command == "quit") return Step::Quit;
     if (command == "help") {
         sayCommands();
         return Step::Next;
     }
     if (command == "wait") {
-        double seconds = 0;
-        if (!(in >> seconds)) return Step::Failed;
-        loop.runFor(seconds);
+        loop.runFor(parsed.seconds);
         return Step::Next;
     }
     if (command == "until") {
         // Real time varies with the machine; a script waits for what it needs rather than guessing.
-        std::string name;
-        double limit = kUntilLimitSeconds;
-        if (!(in >> name)) return Step::Failed;
-        in >> limit;
+        const std::string& name = parsed.node;
+        const double limit = parsed.seconds;
         // Only in a settled scene: during a transition the screen coming in does not take touches yet.
         const auto there = [&name] {
             const std::string scene = desktop::sceneName();
@@ -252,8 +258,7 @@ Step runCommand(const std::string& line, AppDelegate& delegate, FrameLoop& loop,
         return Step::Next;
     }
     if (command == "shot") {
-        std::string file;
-        if (!(in >> file)) return Step::Failed;
+        const std::string& file = parsed.node;
         // The capture is drawn in the next frame.
         bool done = false, saved = false;
         engine::captureScreen([&](bool ok, const std::string&) { done = true, saved = ok; },
@@ -263,13 +268,7 @@ Step runCommand(const std::string& line, AppDelegate& delegate, FrameLoop& loop,
         if (!saved) desktop::say("the shot " + desktop::printable(file) + " was not written");
         return saved ? Step::Next : Step::Failed;
     }
-    if (command != "tap" && command != "type" && command != "answer" && command != "drag") {
-        desktop::say("unknown command '" + desktop::printable(command) + "'");
-        sayCommands();
-        return Step::Unknown;
-    }
-    std::string name;
-    if (!(in >> name)) return Step::Failed;
+    const std::string& name = parsed.node;
     engine::Node* node = desktop::findInScene(name);
     if (!node) {
         desktop::say("no node '" + desktop::printable(name) + "' in the running scene");
@@ -282,17 +281,15 @@ Step runCommand(const std::string& line, AppDelegate& delegate, FrameLoop& loop,
     }
     if (command == "type" || command == "answer") {
         engine::ui::EditBox* box = nullptr;
-        std::string text;
+        std::string text = parsed.text;
         if (command == "type") {
             box = desktop::editBoxAt(node);
-            std::getline(in >> std::ws, text);
         } else {
             // The parental gate's sum: the question node shows "a+b=?".
-            std::string boxName;
             int first = 0, second = 0;
-            if (!(in >> boxName) || std::sscanf(desktop::textOf(node).c_str(), "%d+%d", &first, &second) != 2)
+            if (std::sscanf(desktop::textOf(node).c_str(), "%d+%d", &first, &second) != 2)
                 return Step::Failed;
-            box = desktop::editBoxAt(desktop::findInScene(boxName));
+            box = desktop::editBoxAt(desktop::findInScene(parsed.text));
             text = std::to_string(first + second);
         }
         if (!box) {
@@ -304,9 +301,7 @@ Step runCommand(const std::string& line, AppDelegate& delegate, FrameLoop& loop,
         return Step::Next;
     }
     if (command == "drag") {
-        float dx = 0, dy = 0;
-        if (!(in >> dx >> dy)) return Step::Failed;
-        desktop::drag(node, dx, dy, [&loop] { loop.frame(); });
+        desktop::drag(node, parsed.dx, parsed.dy, [&loop] { loop.frame(); });
         return Step::Next;
     }
     return Step::Failed;

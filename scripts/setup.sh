@@ -7,6 +7,8 @@ QOR_PACKAGES=(
     zlib1g-dev libminizip-dev libpng-dev libcpp-httplib-dev
     libfreetype-dev fonts-ipafont-gothic
 )
+# scripts/fuzz adds these: clang and its runtimes (libFuzzer, the sanitizers).
+QOR_FUZZ_PACKAGES=(clang libclang-rt-14-dev)
 
 qor_missing_packages() {
     local pkg status

@@ -3,7 +3,9 @@
 #include <png.h>
 
 #include <csetjmp>
+#include <cstddef>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -16,6 +18,32 @@ namespace {
 
 constexpr std::size_t kPngSignatureSize = 8;
 constexpr int kChannels = 4;
+// What libpng itself may hold at once: its structures, zlib's window and a few rows of the widest
+// picture come to well under 1 MiB; the pixels are ours.
+constexpr std::size_t kDecoderBudget = std::size_t(4) << 20;
+
+// libpng's allocations, counted against the budget (the bytes in use, libpng's memory pointer). Each
+// block carries its size in front of it.
+constexpr std::size_t kBlockHeader = alignof(std::max_align_t);
+
+png_voidp budgetedMalloc(png_structp png, png_alloc_size_t size) {
+    auto* used = static_cast<std::size_t*>(png_get_mem_ptr(png));
+    if (size > kDecoderBudget - *used) return nullptr;
+    auto* block = static_cast<unsigned char*>(std::malloc(kBlockHeader + size));
+    if (!block) return nullptr;
+    std::memcpy(block, &size, sizeof size);
+    *used += size;
+    return block + kBlockHeader;
+}
+
+void budgetedFree(png_structp png, png_voidp pointer) {
+    if (!pointer) return;
+    auto* block = static_cast<unsigned char*>(pointer) - kBlockHeader;
+    std::size_t size = 0;
+    std::memcpy(&size, block, sizeof size);
+    *static_cast<std::size_t*>(png_get_mem_ptr(png)) -= size;
+    std::free(block);
+}
 
 struct MemoryReader {
     const unsigned char* data;
@@ -44,7 +72,9 @@ void quietWarning(png_structp, png_const_charp) {}
 bool decodePng(const unsigned char* data, std::size_t size, std::vector<unsigned char>& pixels,
                std::vector<png_bytep>& rows, int& outWidth, int& outHeight) {
     if (size < kPngSignatureSize || png_sig_cmp(data, 0, kPngSignatureSize) != 0) return false;
-    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, quietError, quietWarning);
+    std::size_t allocated = 0;
+    png_structp png = png_create_read_struct_2(PNG_LIBPNG_VER_STRING, nullptr, quietError, quietWarning,
+                                               &allocated, budgetedMalloc, budgetedFree);
     if (!png) return false;
     png_infop info = png_create_info_struct(png);
     if (!info) {
@@ -58,6 +88,9 @@ bool decodePng(const unsigned char* data, std::size_t size, std::vector<unsigned
     }
     png_set_read_fn(png, &reader, readFromMemory);
     png_set_user_limits(png, Image::kMaxSide, Image::kMaxSide);
+    // Only the critical chunks and tRNS shape the pixels; text, palettes of suggestions, colour profiles
+    // and the rest are skipped unread, whatever length they claim.
+    png_set_keep_unknown_chunks(png, PNG_HANDLE_CHUNK_NEVER, nullptr, -1);
     png_read_info(png, info);
     const png_uint_32 width = png_get_image_width(png, info);
     const png_uint_32 height = png_get_image_height(png, info);

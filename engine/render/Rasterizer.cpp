@@ -31,6 +31,13 @@ double factorValue(BlendFactor factor, const double src[4], const std::uint8_t d
     return 0.0;
 }
 
+// v within [0, limit] as an int, clamped in double first: a box or texel index out of int's range, or
+// NaN (taken as 0), would be undefined to convert.
+int clampToInt(double v, int limit) {
+    if (!(v > 0.0)) return 0;
+    return v < double(limit) ? int(v) : limit;
+}
+
 std::uint8_t toByte(double v) {
     return static_cast<std::uint8_t>(std::clamp(std::lround(v), 0L, 255L));
 }
@@ -80,8 +87,8 @@ void rasterizeQuad(RasterTarget& target, const RasterQuad& q) {
         maxX = std::min(maxX, std::ceil(double(target.scissorX) + target.scissorW));
         maxY = std::min(maxY, std::ceil(double(target.scissorY) + target.scissorH));
     }
-    const int i0 = int(std::max(0.0, minX)), i1 = int(std::min(double(target.width), maxX));
-    const int j0 = int(std::max(0.0, minY)), j1 = int(std::min(double(target.height), maxY));
+    const int i0 = clampToInt(minX, target.width), i1 = clampToInt(maxX, target.width);
+    const int j0 = clampToInt(minY, target.height), j1 = clampToInt(maxY, target.height);
     if (i0 >= i1 || j0 >= j1) return;
 
     // Inverse map from target pixels back to node space, in double for stable edge decisions.
@@ -115,8 +122,8 @@ void rasterizeQuad(RasterTarget& target, const RasterQuad& q) {
                 const double tv = q.quad.tl.texCoords.v + (q.quad.tr.texCoords.v - q.quad.tl.texCoords.v) * s;
                 const double u = bu + (tu - bu) * t;
                 const double v = bv + (tv - bv) * t;
-                const int tx = std::clamp(int(std::floor(u * q.texture.width)), 0, q.texture.width - 1);
-                const int ty = std::clamp(int(std::floor(v * q.texture.height)), 0, q.texture.height - 1);
+                const int tx = clampToInt(std::floor(u * q.texture.width), q.texture.width - 1);
+                const int ty = clampToInt(std::floor(v * q.texture.height), q.texture.height - 1);
                 const std::uint8_t* src =
                     q.texture.pixels + (std::size_t(ty) * q.texture.width + tx) * kChannels;
                 for (int c = 0; c < kChannels; ++c)
