@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "engine/network/HttpTransport.h"
 #include "platform/BuildSettings.h"
 
 namespace {
@@ -41,4 +42,8 @@ std::string WebPage::getOpenableUrl(const std::string& url) {
     if (host == hostOf(platform::settings::kDataServerUrl) || host == hostOf(platform::settings::kServerUrl))
         return std::string();
     return url;
+}
+
+bool WebPage::isSecureUrl(const std::string& url) {
+    return startsWith(url, HTTPS) || engine::network::isLoopbackHttpUrl(url);
 }
