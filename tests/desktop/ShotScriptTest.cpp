@@ -1,13 +1,16 @@
 // The desktop host plays scripts with shots: the start-up road, whose pictures each decode as a PNG of
-// the screen's size, show more than a flat colour and differ from the shot of the scene before; and a
+// the screen's size, show more than a flat colour and differ from the shot of the scene before; a
 // returning player's day on the shop floor, whose pictures show the floor's pieces and change on the
-// floor as customers come, and only there.
+// floor as customers come, and only there; and a returning player's hub with its badges and the screens
+// it opens.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstddef>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
+#include <iterator>
 #include <set>
 #include <string>
 #include <vector>
@@ -107,6 +110,40 @@ TEST_F(ShotScriptTest, AReturningPlayersDayOnTheShopFloorIsPictured) {
         EXPECT_FALSE(rowsDiffer(before, after, 0, HEADER_END)) << "the header shows the same player";
         before = after;
     }
+}
+
+TEST_F(ShotScriptTest, AReturningPlayersHubShowsItsBadgesAndTheScreensItOpens) {
+    ASSERT_TRUE(play("returning_hub.txt", "--device returning"))
+        << "the host should play the visit to its end; see " << folder << "/host.log";
+    // Fills of scripts/make_art.py: the count badges' red and the plates of buttons over the floor.
+    constexpr unsigned BADGE = 0xe63c3c;
+    const auto count = [](const std::vector<unsigned char>& rgba, unsigned colour) {
+        int found = 0;
+        for (std::size_t i = 0; i < rgba.size() / 4; ++i)
+            found += colourAt(rgba, i) == colour;
+        return found;
+    };
+    const std::vector<unsigned char> hub = shot("hub.png");
+    ASSERT_FALSE(hub.empty());
+    // Four badges of 36 x 36 points, each a disc of about 30 points across inside its outline.
+    EXPECT_GT(count(hub, BADGE), 4 * 500) << "the presents, tanks, showcase and challenge badges show";
+    std::vector<unsigned char> before = hub;
+    for (const char* name : {"menu.png", "other.png", "news.png"}) {
+        SCOPED_TRACE(name);
+        const std::vector<unsigned char> after = shot(name);
+        ASSERT_FALSE(after.empty());
+        EXPECT_TRUE(rowsDiffer(before, after, 200, 900)) << "a screen opened over the hub";
+        before = after;
+    }
+    const std::vector<unsigned char> back = shot("back.png");
+    ASSERT_FALSE(back.empty());
+    EXPECT_GT(count(back, BADGE), 4 * 500) << "back on the hub with its badges";
+
+    std::ifstream log(folder + "/host.log");
+    const std::string said((std::istreambuf_iterator<char>(log)), std::istreambuf_iterator<char>());
+    for (const char* line :
+         {"\nscreen HomeLayer\n", "\npopup HomeMenuDialog", "\npopup OtherLayer", "\npopup BulletinView"})
+        EXPECT_NE(said.find(line), std::string::npos) << "the host tells of" << line << "in " << folder;
 }
 
 }  // namespace

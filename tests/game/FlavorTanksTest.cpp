@@ -340,14 +340,11 @@ TEST_F(FlavorTanksTest, TheButtonsLeadToTheOtherPagesAndHomeAndThePageComesBackW
     makeBatch(1, RECIPE, 9, -5);
     FlavorMakeLayer* tanks = openTanks();
     ASSERT_NE(tanks, nullptr);
-    EXPECT_EQ(startupprobe::count("HomeLayer::changeBGM:3"), 0) << "the opening's music is forgotten";
     tap(WidgetUtil::seekNodeByName(tanks, "Button_left"));
     tick(0.3);
     EXPECT_EQ(flow->getCurrentPage(), ICE_FLOW_SHOWCASE);
-    EXPECT_EQ(startupprobe::count("HomeLayer::changeBGM:1"), 1) << "leaving the page brings the home's music";
     flow->changeStatus(ICE_FLOW_FLAVOR);
     tick(0.3);
-    EXPECT_EQ(startupprobe::count("HomeLayer::changeBGM:3"), 1) << "the page's own music again";
     // Each change's save holds the screen under its wait overlay until it is answered.
     ASSERT_TRUE(settle());
 

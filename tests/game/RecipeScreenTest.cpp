@@ -53,7 +53,7 @@ protected:
 
     // The recipe screen of tank 0, without its recipe list unless the home remembers it open.
     FlavorMakeRecipe* openRecipe(bool listOpen = false) {
-        startupprobe::recipeOpenFlag() = listOpen;
+        home->setTempRecipeOpenFlag(listOpen);
         tanks = openTanks();
         EXPECT_NE(tanks, nullptr);
         if (!tanks) return nullptr;
@@ -346,13 +346,13 @@ TEST_F(RecipeScreenTest, TheRecipeListOpensAsTheHomeRemembersIt) {
     EXPECT_FALSE(listButton->isEnabled()) << "its button waits while the list is open";
     tap(WidgetUtil::seekNodeByName(list, "Button_close"));
     EXPECT_EQ(childOf<FlavorRecipeList>(screen), nullptr);
-    EXPECT_FALSE(startupprobe::recipeOpenFlag()) << "closing it is remembered";
+    EXPECT_FALSE(home->getTempRecipeOpenFlag()) << "closing it is remembered";
     EXPECT_TRUE(listButton->isEnabled());
     EXPECT_EQ(screen->getRecipeList(), nullptr);
 
     tap(listButton);
     EXPECT_NE(childOf<FlavorRecipeList>(screen), nullptr);
-    EXPECT_TRUE(startupprobe::recipeOpenFlag()) << "opening it too";
+    EXPECT_TRUE(home->getTempRecipeOpenFlag()) << "opening it too";
 }
 
 TEST_F(RecipeScreenTest, CreateUpRaisesTheNumberTheStepperOffersAndTheBatchTakes) {

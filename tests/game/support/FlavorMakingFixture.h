@@ -1,5 +1,5 @@
 // The flavour-making road on the home against the fake server: the production screen opened on its tank
-// page over the stand-in home, with the player's tanks, recipes, blend recipes and materials written
+// page over the home hub, with the player's tanks, recipes, blend recipes and materials written
 // straight into the tables, and what the fake server was sent read from its log.
 #pragma once
 
