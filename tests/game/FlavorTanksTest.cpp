@@ -281,6 +281,14 @@ TEST_F(FlavorTanksTest, CollectingCreditsTheSlotsUnitsTellsTheServerAndEmptiesTh
     ASSERT_NE(flavours, nullptr);
     EXPECT_EQ(flavours->numberOfCellsInTableView(flavours->getTableView()), 1)
         << "the strip lists the collected flavour";
+    EXPECT_TRUE(flavours->isVisible());
+    for (const int list : {ItemSelectHeaderLayer::LIST_ICECUP, ItemSelectHeaderLayer::LIST_TOPPING})
+        EXPECT_FALSE(tanks->getSelectHeader()->getTableView(list)->isVisible())
+            << "list " << list << " is rebuilt hidden, so that it takes no touches outside the strip";
+    tap(WidgetUtil::seekNodeByName(tanks, "Button_home"));
+    EXPECT_EQ(flow->getParent(), nullptr) << "the home button under the strip still closes the screen";
+    flow = nullptr;
+    ASSERT_TRUE(settle());
 }
 
 TEST_F(FlavorTanksTest, CollectsCloseTogetherLeaveOneAfterTheOtherFurtherRight) {
