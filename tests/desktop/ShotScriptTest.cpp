@@ -176,11 +176,7 @@ protected:
     std::int64_t owned(int kind, int id) {
         return server->withWorld([kind, id](devserver::World& world) {
             devserver::Player* player = world.player(loopbackworld::WORLD_PLAYER);
-            if (!player) return std::int64_t{-1};
-            for (const devserver::Record& item : player->part("items"))
-                if (item.integer("CATEGORY_ID") == kind && item.integer("ITEM_ID") == id)
-                    return item.integer("NUM");
-            return std::int64_t{-1};
+            return player ? player->itemCount(kind, id) : std::int64_t{-1};
         });
     }
     bool slotHeld(int slot) {

@@ -188,9 +188,7 @@ TEST_F(ProductionFlowTest, TheHubsFlavourButtonOpensItCountedOnTheHomeAndOnlyThe
     takeEffects();
     tap(button);
     EXPECT_EQ(takeEffects(), std::vector<std::string>{qorSESoundFile[SE_TAB_CHANGE].file});
-    IceFlowLayer* flow = nullptr;
-    for (engine::Node* child : home->getChildren())
-        if (auto* found = dynamic_cast<IceFlowLayer*>(child)) flow = found;
+    IceFlowLayer* flow = qor::test::childOf<IceFlowLayer>(home);
     ASSERT_NE(flow, nullptr) << "the button opens the production screen over the hub";
     EXPECT_EQ(flow->getCurrentPage(), ICE_FLOW_FLAVOR) << "on its flavour-making page";
     EXPECT_EQ(selectedTab(flow), ICE_FLOW_FLAVOR);

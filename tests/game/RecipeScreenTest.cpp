@@ -98,11 +98,7 @@ protected:
     std::int64_t worldOwns(int material) {
         return server->withWorld([material](devserver::World& world) {
             devserver::Player* player = world.player(WORLD_PLAYER);
-            if (!player) return std::int64_t{-1};
-            for (const devserver::Record& item : player->part("items"))
-                if (item.integer("CATEGORY_ID") == ITEM_KIND_TOPPING && item.integer("ITEM_ID") == material)
-                    return item.integer("NUM");
-            return std::int64_t{-1};
+            return player ? player->itemCount(ITEM_KIND_TOPPING, material) : std::int64_t{-1};
         });
     }
 

@@ -123,11 +123,8 @@ protected:
     std::vector<devserver::LogEntry> sent(int api) const { return server->requests(api); }
 
     template <class T>
-    static T* childOf(engine::Node* parent) {
-        if (!parent) return nullptr;
-        for (engine::Node* child : parent->getChildren())
-            if (auto* found = dynamic_cast<T*>(child)) return found;
-        return nullptr;
+    static T* childOf(const engine::Node* parent) {
+        return qor::test::childOf<T>(parent);
     }
 
     IceFlowLayer* flow = nullptr;
