@@ -5,6 +5,8 @@
 // that comes back with its tanks.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <ctime>
 #include <functional>
 #include <string>
@@ -276,7 +278,10 @@ TEST_F(FlavorTanksTest, CollectingCreditsTheSlotsUnitsTellsTheServerAndEmptiesTh
     EXPECT_EQ(collects[0].updateFields, (std::vector<std::string>{"1", "1"})) << "slot, recipe";
     tick(4.5);
     EXPECT_TRUE(tanks->getCollectTiles().empty()) << "the tile is gone after its flight";
-    EXPECT_EQ(tile->getParent(), nullptr);
+    // The tile itself is freed by now: only its address is compared.
+    EXPECT_TRUE(std::none_of(tanks->getChildren().begin(), tanks->getChildren().end(),
+                             [tile](const engine::Node* child) { return child == tile; }))
+        << "and has left the tank screen";
     IceItemTableView* flavours = tanks->getSelectHeader()->getTableView(ItemSelectHeaderLayer::LIST_FLAVOR);
     ASSERT_NE(flavours, nullptr);
     EXPECT_EQ(flavours->numberOfCellsInTableView(flavours->getTableView()), 1)

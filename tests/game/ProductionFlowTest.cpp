@@ -97,6 +97,7 @@ TEST_F(ProductionFlowTest, APageChangesOnlyOnceTheCoverIsWhiteAndTheStatusIsSave
     IceFlowLayer* flow = open(ICE_FLOW_FLAVOR);
     ASSERT_NE(flow, nullptr);
     engine::Layer* leaving = engine::Layer::create();
+    leaving->retain();  // read after the switch lets it go
     flow->addChild(leaving);
 
     flow->changeStatus(ICE_FLOW_SHOWCASE, leaving);
@@ -111,6 +112,7 @@ TEST_F(ProductionFlowTest, APageChangesOnlyOnceTheCoverIsWhiteAndTheStatusIsSave
     EXPECT_EQ(flow->getCurrentPage(), ICE_FLOW_SHOWCASE);
     EXPECT_EQ(selectedTab(flow), ICE_FLOW_SHOWCASE);
     EXPECT_EQ(leaving->getParent(), nullptr) << "the layer handed in left at the switch";
+    leaving->release();
     EXPECT_FALSE(flow->getMultiplex()->getChildren().empty());
     tick(0.25);
     EXPECT_EQ(cover(flow), 0) << "the cover fades out again over 0.25 s";
