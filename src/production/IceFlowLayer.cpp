@@ -117,8 +117,12 @@ void IceFlowLayer::onEnterTransitionDidFinish() {
 }
 
 void IceFlowLayer::onExit() {
-    // The ice page hands the unfinished ice back to the home here, once the game has that page.
-    if (HomeLayer* home = getHome()) home->subTopLayer();
+    if (HomeLayer* home = getHome()) {
+        home->subTopLayer();
+        // The home keeps the unfinished ice until the screen opens again.
+        if (auto* page = dynamic_cast<IceMakeLayer*>(m_pages[ICE_FLOW_ICE_MAKE]))
+            home->setTempIceParam(page->getIceParam());
+    }
     saveToDataBase(1);
     HomeSubLayer::onExit();
 }
