@@ -128,8 +128,9 @@ void IceMakeControlLayer::onTouchDragDownProcess(engine::Touch* touch, engine::E
     engine::ui::Layout* panel =
         m_topNode ? WidgetUtil::seekWidget<engine::ui::Layout>(m_topNode, WORK_PANEL) : nullptr;
     if (!panel || !m_dragItem || !m_dragSprite) return;
+    // The point and the size both in the panel's own space, so that a scaled panel takes drops all over.
     const engine::Vec2 point = panel->convertTouchToNodeSpace(touch);
-    const engine::Size size = panel->getBoundingBox().size;
+    const engine::Size& size = panel->getContentSize();
     if (point.x >= 0 && point.x <= size.width && point.y >= 0 && point.y <= size.height &&
         m_dragItem->NUM > 0) {
         page->setIceItem(m_dragItem, point, m_dragSprite->getRotation());

@@ -196,6 +196,8 @@ void IceMakeLayer::onEnterTransitionDidFinish() {
         if (listener) getEventDispatcher()->addEventListenerWithFixedPriority(listener, 1);
     }
     checkTutorial();
+    // An ice handed in at opening shows its taste and value too, not the layout's zeros.
+    calcParam();
     setIceNumWithCalc();
     checkCanMakeIce();
     refreshItemSelect();
@@ -666,6 +668,7 @@ void IceMakeLayer::addRotationIcon(engine::Node* piece) {
     piece->addChild(centre);
     handle->setPosition(rotationHandleAt(piece->getPosition(), piece->getRotation()));
     handle->setScale(ROTATION_HANDLE_SCALE);
+    handle->setName(ROTATION_HANDLE_NAME);
     piece->getParent()->addChild(handle, ROTATION_HANDLE_Z);
     m_rotationIcon = handle;
     m_rotationCenterIcon = centre;

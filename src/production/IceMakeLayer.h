@@ -61,6 +61,7 @@ public:
     // The handle sits this far from the piece's centre, turned with the piece.
     static constexpr float ROTATION_HANDLE_OFFSET = -128.0f;
     static constexpr float ROTATION_HANDLE_SCALE = 1.5f;
+    static constexpr const char* ROTATION_HANDLE_NAME = "Sprite_rotation";
     static constexpr int ROTATION_HANDLE_Z = 100;
     static constexpr int FLAVOR_Z = 30;
 

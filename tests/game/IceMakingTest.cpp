@@ -573,11 +573,14 @@ TEST_F(IceMakingTest, ItemsDraggedFromTheStripArePlacedWhereTheyAreDroppedAndPie
     EXPECT_EQ(page->getIceParam()->CUP_ID, FLAT_CUP) << "the second cup was dropped on the panel";
     EXPECT_NE(panel()->getChildByName(IceMakeHelper::CUP_NAME), nullptr);
 
-    page->getSelectHeader()->movePage(ItemSelectHeaderLayer::LIST_FLAVOR);
+    tap(WidgetUtil::seekWidget<engine::ui::Button>(page, "Button_flavor"));
+    tick(0.5);
+    ASSERT_EQ(page->getSelectHeader()->getSelectedCategory(), ItemSelectHeaderLayer::LIST_FLAVOR);
     dragCell(0, world(Vec2(200, 300)));
     ASSERT_EQ(flavors(), (std::vector<int>{VANILLA, 0, 0}));
-    EXPECT_EQ(page->getIceParam()->flavor[0].X_POS, 200);
-    EXPECT_EQ(page->getIceParam()->flavor[0].Y_POS, 300);
+    // The scaled panel brings the drop point back within a rounding of where it was given.
+    EXPECT_NEAR(page->getIceParam()->flavor[0].X_POS, 200, 1);
+    EXPECT_NEAR(page->getIceParam()->flavor[0].Y_POS, 300, 1);
     EXPECT_EQ(page->getIceParam()->DELICIOUS, 13);
     EXPECT_EQ(text("Text_number"), std::to_string(BATCH_MAX));
     EXPECT_TRUE(enabled("Button_complete"));
@@ -587,18 +590,24 @@ TEST_F(IceMakingTest, ItemsDraggedFromTheStripArePlacedWhereTheyAreDroppedAndPie
     dragCell(1, world(Vec2(300, -40)));
     EXPECT_EQ(flavors(), (std::vector<int>{VANILLA, 0, 0})) << "a drop outside the panel places nothing";
 
-    // Lifted off the ice and dropped on the panel's right edge: placed again there.
+    // Lifted off the ice and dropped on the panel's right edge, which the panel's scale brings in from
+    // its unscaled width: placed again there.
+    ASSERT_LT(panel()->getScale(), 1.0f) << "the layout shows the work panel scaled down";
     press(world(Vec2(200, 300)));
     EXPECT_EQ(flavors(), (std::vector<int>{VANILLA, 0, 0})) << "a press alone lifts nothing";
     move(world(Vec2(260, 310)));
     EXPECT_EQ(flavors(), (std::vector<int>{0, 0, 0})) << "the piece under the finger is lifted";
     EXPECT_EQ(page->getIceParam()->DELICIOUS, 3) << "and no longer counts";
     ASSERT_NE(control()->getDragSprite(), nullptr);
-    const Vec2 edge = world(Vec2(panel()->getBoundingBox().size.width, 310));
+    // The last screen point that the panel's space still puts on its edge, not past it.
+    const float width = panel()->getContentSize().width;
+    Vec2 edge = world(Vec2(width, 310));
+    while (panel()->convertToNodeSpace(edge).x > width)
+        edge.x = std::nextafter(edge.x, 0.0f);
     move(edge);
     release(edge);
     EXPECT_EQ(flavors(), (std::vector<int>{VANILLA, 0, 0}));
-    EXPECT_EQ(page->getIceParam()->flavor[0].X_POS, 512);
+    EXPECT_NEAR(page->getIceParam()->flavor[0].X_POS, 512, 1);
     EXPECT_EQ(page->getIceParam()->DELICIOUS, 13);
 
     // Lifted and dropped off the panel: gone, and the texts and counts follow at once.
