@@ -71,13 +71,7 @@ constexpr int COOKIE = 12;    // another kind
 constexpr float CUP_LIFT = 85;
 constexpr int BATCH_MAX = 10;
 
-// The first child of that type, or null.
-template <class T>
-T* childOf(engine::Node* parent) {
-    for (engine::Node* child : parent->getChildren())
-        if (auto* found = dynamic_cast<T*>(child)) return found;
-    return nullptr;
-}
+using qor::test::childOf;
 
 class IceMakingTest : public production::ProductionFixture {
 protected:
@@ -876,6 +870,37 @@ TEST_F(IceMakingRoadTest, ABoughtPlaceTakesTheNextFlavourAndACreateUpRaisesTheNu
     const int raised = int(BATCH_MAX * SlotNumLevelMasterData::getInstance()->getCreateIncreasePercent());
     ASSERT_GT(raised, BATCH_MAX);
     EXPECT_EQ(page->getStepper()->getValue(), raised) << "the stepper offers what the raised cap allows";
+}
+
+TEST_F(IceMakingRoadTest, TheHomeKeepsAHalfBuiltIceAndItsIceButtonOpensItAgain) {
+    page->setIcecup(CUP, Vec2());
+    page->setIceFlavor(VANILLA, Vec2(200, 300), 7);
+    page->setIceTopping(CHERRY, 0, Vec2(250, 380), 0);
+    flow->removeFromParent();
+    ASSERT_TRUE(settle());
+    EXPECT_EQ(home->getTempIceParam()->CUP_ID, CUP) << "the home took the ice when the screen closed";
+
+    tap(WidgetUtil::seekWidget<engine::ui::Button>(home, "Button_make_ice"));
+    ASSERT_TRUE(settle());
+    auto* again = childOf<IceFlowLayer>(home);
+    ASSERT_NE(again, nullptr) << "the hub's ice button opens the production screen";
+    EXPECT_EQ(again->getCurrentPage(), ICE_FLOW_ICE_MAKE) << "on its ice-making page";
+    auto* reopened = dynamic_cast<IceMakeLayer*>(again->getLayer(ICE_FLOW_ICE_MAKE));
+    ASSERT_NE(reopened, nullptr);
+    const _USER_ICE_DATA_PARAM* ice = reopened->getIceParam();
+    EXPECT_EQ(ice->CUP_ID, CUP);
+    EXPECT_EQ(ice->flavor[0].FLAVOR_ID, VANILLA);
+    EXPECT_EQ(ice->flavor[0].ANGLE, 7);
+    EXPECT_EQ(ice->topping[0].TOPPING_ID, CHERRY);
+    EXPECT_EQ(ice->DELICIOUS, 5 + 10 + 1);
+    auto* taste = WidgetUtil::seekWidget<engine::ui::Text>(reopened, "Text_taste");
+    ASSERT_NE(taste, nullptr);
+    EXPECT_EQ(taste->getString(), "16") << "the reopened page shows the ice's taste";
+    int drawn = 0;
+    for (engine::Node* child : reopened->getWorkPanel()->getChildren())
+        drawn +=
+            child->getName() == IceMakeHelper::FLAVOR_NAME || child->getName() == IceMakeHelper::TOPPING_NAME;
+    EXPECT_EQ(drawn, 2) << "and draws its pieces";
 }
 
 TEST_F(IceMakingRoadTest, AMadeIceUsesUpItsCupFlavoursAndToppingsAndReportsEach) {
