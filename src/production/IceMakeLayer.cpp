@@ -9,7 +9,6 @@
 #include "data/IceRecipeMasterData.h"
 #include "data/IcecupMasterData.h"
 #include "data/SettingParamData.h"
-#include "data/SlotNumLevelMasterData.h"
 #include "data/ToppingMasterData.h"
 #include "data/UserIceData.h"
 #include "data/UserIceStockData.h"
@@ -510,10 +509,8 @@ int IceMakeLayer::checkIceNum(_USER_ICE_DATA_PARAM* ice) {
     int n = 0;
     const int cups = ownedCount(ITEM_KIND_ICECUP, ice->CUP_ID);
     if (cups > 0 && SettingParamData::hasData(SETTING_ICE_MAKE_BATCH_MAX)) {
-        int cap = SettingParamData::getIntValue(SETTING_ICE_MAKE_BATCH_MAX, 0);
-        if (GameManager::getInstance()->isDoubleCreate())
-            cap = static_cast<int>(float(cap) *
-                                   SlotNumLevelMasterData::getInstance()->getCreateIncreasePercent());
+        const int cap = GameManager::getInstance()->raiseByCreateUp(
+            SettingParamData::getIntValue(SETTING_ICE_MAKE_BATCH_MAX, 0));
         n = std::max(0, std::min(cap, cups));
     }
     ice->working = n > 0 ? 1 : 0;
