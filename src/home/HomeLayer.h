@@ -31,6 +31,7 @@ public:
     void onTouchBGPanel(engine::Ref* sender, engine::ui::Widget::TouchEventType type);
     void onTouchMakeFlavor(engine::Ref* sender, engine::ui::Widget::TouchEventType type);
     void onTouchMakeIce(engine::Ref* sender, engine::ui::Widget::TouchEventType type);
+    void onTouchShowCase(engine::Ref* sender, engine::ui::Widget::TouchEventType type);
     void onTouchMenu(engine::Ref* sender, engine::ui::Widget::TouchEventType type);
     void onTouchEvent(engine::Ref* sender, engine::ui::Widget::TouchEventType type);
     void onTouchOther(engine::Ref* sender, engine::ui::Widget::TouchEventType type);
@@ -116,6 +117,7 @@ public:
     // The production flow on its flavour-making or ice-making page, with the scratch ice record.
     void showFlavorMake();
     void showIceMake();
+    void showShowCase();
     void showMenu();
     void showOther();
     // The news list in a framed page with its title.
