@@ -4,7 +4,9 @@
 
 #include <new>
 
+#include "engine/scene/Node.h"
 #include "engine/studio/NodeReader.h"
+#include "engine/studio/WidgetCallBackHandlerProtocol.h"
 
 template <class Reader, class NodeClass>
 class CSNodeReaderBase : public engine::studio::NodeReader {
@@ -32,4 +34,18 @@ public:
 
 private:
     inline static Reader* s_instance = nullptr;
+};
+
+// A layout root whose widgets the screen binds itself, so it hands out no callbacks.
+class CallbackFreeNode : public engine::Node, public engine::studio::WidgetCallBackHandlerProtocol {
+public:
+    engine::ui::Widget::ccWidgetTouchCallback onLocateTouchCallback(const std::string&) override {
+        return nullptr;
+    }
+    engine::ui::Widget::ccWidgetClickCallback onLocateClickCallback(const std::string&) override {
+        return nullptr;
+    }
+    engine::ui::Widget::ccWidgetEventCallback onLocateEventCallback(const std::string&) override {
+        return nullptr;
+    }
 };

@@ -1,7 +1,9 @@
 // The showcase page over the fake server: the tiles by the player's slots, sliding the stock in, a
 // stocked ice dragged onto a tile (with the request it sends) or dropped where it cannot go, the
 // sold-out tile's two taps, the stock message, the home button's advertisement; and the ice check
-// dialog's remake of n ices with its chain of requests, its costs and the showcase afterwards.
+// dialog's remake of n ices with its chain of requests, its costs and the showcase afterwards; naming a
+// composed ice (the name rules, the save with its placements), the completion dialog's picture and its
+// share through the platform stand-in.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -10,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "data/IceNameMasterData.h"
+#include "data/SettingParamData.h"
 #include "data/UserData.h"
 #include "data/UserIceData.h"
 #include "data/UserIceDataParam.h"
@@ -17,9 +21,12 @@
 #include "data/UserItemData.h"
 #include "devserver/Script.h"
 #include "engine/extension/TableView.h"
+#include "engine/render/Image.h"
 #include "engine/sprite/Sprite.h"
 #include "engine/sprite/SpriteFrameCache.h"
+#include "engine/system/FileUtils.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/EditBox.h"
 #include "engine/ui/Layout.h"
 #include "engine/ui/Text.h"
 #include "manager/ADGConnectionForAndroid.h"
@@ -27,8 +34,10 @@
 #include "platform/AdSdk.h"
 #include "platform/Services.h"
 #include "production/IceCheckDialog.h"
+#include "production/IceCompleteDialog.h"
 #include "production/IceFlowLayer.h"
 #include "production/IceMakeLayer.h"
+#include "production/IceNameLayer.h"
 #include "production/IceStockAdapter.h"
 #include "production/IceStockTableView.h"
 #include "production/ShowCaseControlLayer.h"
@@ -37,6 +46,7 @@
 #include "tests/game/support/ProductionFixture.h"
 #include "tests/game/support/SceneSwitchProbe.h"
 #include "ui/DefaultCheckDialog.h"
+#include "ui/DefaultMessageBox.h"
 #include "ui/WidgetUtil.h"
 
 namespace {
@@ -164,6 +174,8 @@ protected:
         release(to);
         tickFrames(1);
     }
+
+    static int owned(int kind, int id) { return UserItemData::getInstance()->getItemNumber(kind, id); }
 
     IceFlowLayer* flow = nullptr;
 };
@@ -333,8 +345,6 @@ protected:
         tap(WidgetUtil::seekNodeByName(dialog, "Button_ok"));
         tickFrames(1);
     }
-
-    static int owned(int kind, int id) { return UserItemData::getInstance()->getItemNumber(kind, id); }
 };
 
 TEST_F(IceCheckTest, RemakingNIcesCreatesSavesMovesAndPaysInThatOrder) {
@@ -436,6 +446,188 @@ TEST_F(IceCheckTest, AnIceOnSaleOffersNoRemake) {
     ASSERT_NE(check, nullptr);
     EXPECT_FALSE(WidgetUtil::seekNodeByName(check, "Button_remake")->isVisible());
     EXPECT_FALSE(WidgetUtil::seekNodeByName(check, "Text_number_input")->isVisible());
+}
+
+// --- Naming, saving and sharing.
+
+class IceNamingTest : public ShowCaseTest {
+protected:
+    void SetUp() override {
+        ShowCaseTest::SetUp();
+        own(ITEM_KIND_ICECUP, CUP, 10);
+        own(ITEM_KIND_FLAVOR, VANILLA, 10);
+        own(ITEM_KIND_FLAVOR, BERRY, 10);
+        own(ITEM_KIND_TOPPING, CHERRY, 10);
+        auto* name = IceNameMasterData::createParam();
+        std::snprintf(name->NAME_TXT, sizeof name->NAME_TXT, "%s", "Sun,ny");
+        IceNameMasterData::getInstance()->push(name);
+    }
+
+    // The ice-making page on the flow with the cone composed, and the naming dialog over it.
+    IceNameLayer* openNaming() {
+        flow = openFlow(ICE_FLOW_ICE_MAKE);
+        if (!flow) return nullptr;
+        making = dynamic_cast<IceMakeLayer*>(flow->getLayer(ICE_FLOW_ICE_MAKE));
+        EXPECT_NE(making, nullptr);
+        if (!making) return nullptr;
+        _USER_ICE_DATA_PARAM ice{};
+        EXPECT_TRUE(allocIcePlacements(ice, 3, 2));
+        fillIce(ice, 0, 2, 150);
+        making->setIceParam(&ice);
+        resetIceRecord(ice);
+        making->onTouchCompelete(WidgetUtil::seekNodeByName(making, "Button_complete"),
+                                 engine::ui::Widget::TouchEventType::ENDED);
+        tickFrames(1);
+        IceNameLayer* naming = childOf<IceNameLayer>(making);
+        EXPECT_NE(naming, nullptr) << "completing opens the naming dialog on the page";
+        takeRequests();
+        return naming;
+    }
+
+    static bool okEnabled(IceNameLayer* naming) {
+        auto* ok = WidgetUtil::seekWidget<engine::ui::Button>(naming, "Button_ok");
+        return ok && ok->isEnabled();
+    }
+
+    IceMakeLayer* making = nullptr;
+};
+
+TEST_F(IceNamingTest, TypedNamesFollowTheRules) {
+    IceNameLayer* naming = openNaming();
+    ASSERT_NE(naming, nullptr);
+    EXPECT_EQ(naming->getTypedName(), "Sunny") << "a random name comes without its comma";
+    const struct {
+        const char* typed;
+        const char* kept;
+        bool ok;
+    } cases[] = {
+        {"", "", false},
+        {"   ", "   ", false},
+        {"abcdefghij", "abcdefghij", true},
+        {"abcdefghijk", "abcdefghij", true},
+        {"a,b", "ab", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string("typed \"") + c.typed + "\"");
+        engine::ui::EditBox* box = naming->getEditBox();
+        ASSERT_NE(box, nullptr);
+        box->setText("");
+        box->typeText(c.typed);
+        box->endEditing(true);
+        ASSERT_TRUE(settle());
+        EXPECT_EQ(box->getText(), c.kept);
+        EXPECT_EQ(okEnabled(naming), c.ok);
+        const auto checks = server->requests(API_CHECK_NAME);
+        if (c.ok) {
+            ASSERT_EQ(checks.size(), 1u) << "the name is checked";
+            EXPECT_EQ(checks[0].where, c.kept);
+        } else {
+            EXPECT_TRUE(checks.empty()) << "an empty or blank name is not checked";
+        }
+        server->clearLog();
+    }
+}
+
+TEST_F(IceNamingTest, ConfirmingSavesTheIceWithItsPlacementsOnceAndOpensTheCompletion) {
+    IceNameLayer* naming = openNaming();
+    ASSERT_NE(naming, nullptr);
+    auto* ok = WidgetUtil::seekNodeByName(naming, "Button_ok");
+    naming->onTouchOk(ok, engine::ui::Widget::TouchEventType::ENDED);
+    naming->onTouchOk(ok, engine::ui::Widget::TouchEventType::ENDED);
+    ASSERT_TRUE(runUntil([this] { return childOf<IceNameLayer>(making) == nullptr; }));
+    ASSERT_TRUE(settle());
+
+    const auto creations = server->requests(API_SAVE_ICE_DATA);
+    ASSERT_EQ(creations.size(), 1u) << "a second OK starts no second save";
+    EXPECT_EQ(creations[0].update.rfind("Sunny,", 0), 0u)
+        << "the name leads the body: " << creations[0].update;
+    EXPECT_EQ(std::count(creations[0].update.begin(), creations[0].update.end(), ','), 9)
+        << "ten fields, none shifted by the name";
+    const auto flavors = server->requests(API_SAVE_ICE_FLAVOR_DATA);
+    ASSERT_EQ(flavors.size(), 1u);
+    EXPECT_NE(flavors[0].update.find(std::to_string(VANILLA) + "_" + std::to_string(BERRY) + "_"),
+              std::string::npos)
+        << "both flavour places are saved: " << flavors[0].update;
+    EXPECT_EQ(server->requests(API_SAVE_ICE_TOPPING_DATA).size(), 1u);
+    EXPECT_EQ(server->requests(API_SAVE_ITEM).size(), 4u) << "cup, two flavours and the topping paid";
+    EXPECT_EQ(owned(ITEM_KIND_ICECUP, CUP), 8) << "two ices' cups";
+
+    IceCompleteDialog* done = childOf<IceCompleteDialog>(flow);
+    ASSERT_NE(done, nullptr) << "the completion dialog opens on the flow";
+    auto* name = WidgetUtil::seekWidget<engine::ui::Text>(done, "Text_ice_name");
+    ASSERT_NE(name, nullptr);
+    EXPECT_EQ(name->getString().rfind("Sunny", 0), 0u);
+    ASSERT_EQ(UserIceStockData::getInstance()->size(), 1) << "the named ice is in the stock";
+    EXPECT_EQ(UserIceStockData::getInstance()->getData(0)->flavor[1].FLAVOR_ID, BERRY);
+
+    done->buttonOkEvent(WidgetUtil::seekNodeByName(done, "Button_ok"),
+                        engine::ui::Widget::TouchEventType::ENDED);
+    tick(1.0);
+    EXPECT_EQ(flow->getCurrentPage(), ICE_FLOW_SHOWCASE) << "going on leads to the showcase";
+}
+
+TEST_F(IceNamingTest, ThePictureIsWrittenSharedAndRemovedWithTheDialog) {
+    for (const bool withText : {false, true}) {
+        SCOPED_TRACE(withText ? "with the share text" : "without the share text");
+        if (withText) {
+            auto* row = SettingParamData::createParam();
+            row->PID = SETTING_SHARE_TEXT;
+            std::snprintf(row->TXT_VALUE, sizeof row->TXT_VALUE, "%s", "My ice");
+            SettingParamData::getInstance()->push(row);
+            auto* doneText = SettingParamData::createParam();
+            doneText->PID = SETTING_SHARE_DONE_TEXT;
+            std::snprintf(doneText->TXT_VALUE, sizeof doneText->TXT_VALUE, "%s", "Posted");
+            SettingParamData::getInstance()->push(doneText);
+        }
+        addStock(701, 2);
+        flow = openFlow(ICE_FLOW_ICE_MAKE);
+        ASSERT_NE(flow, nullptr);
+        IceCompleteDialog* done = IceCompleteDialog::createLayer();
+        ASSERT_NE(done, nullptr);
+        done->retain();
+        flow->addChild(done);
+        done->setIceInfo(701);
+        tickFrames(1);
+        engine::Node* camera = WidgetUtil::seekNodeByName(done, "Button_camera");
+        press(centreOf(camera));
+        move(centreOf(camera) + Vec2(2, 0));
+        release(centreOf(camera));
+        tick(0.2);
+        tickFrames(2);
+        ASSERT_FALSE(done->getCaptureName().empty()) << "one capture was taken";
+        const std::string file = engine::FileUtils::getInstance()->getWritablePath() + done->getCaptureName();
+        engine::Image picture;
+        ASSERT_TRUE(picture.initWithImageFile(file)) << "the capture reads back as a picture: " << file;
+        EXPECT_GT(picture.getWidth(), 0);
+        EXPECT_TRUE(WidgetUtil::seekNodeByName(done, "Button_twitter")->isVisible()) << "sharing is offered";
+
+        platform::DesktopSocialShare* share = platform::services().desktopShare();
+        const std::size_t before = share->posts().size();
+        takeRequests();
+        done->buttonTwitterEvent(nullptr, engine::ui::Widget::TouchEventType::ENDED);
+        ASSERT_TRUE(settle());
+        const auto shares = server->requests(API_TWITTER_SHARE);
+        ASSERT_EQ(shares.size(), 1u) << "the share is told to the server either way";
+        EXPECT_EQ(shares[0].where, std::to_string(WORLD_PLAYER));
+        if (withText) {
+            ASSERT_EQ(share->posts().size(), before + 1) << "posted once";
+            EXPECT_EQ(share->posts().back().message, "My ice");
+            EXPECT_EQ(share->posts().back().imagePath, file);
+            EXPECT_TRUE(share->posts().back().imageExisted);
+            EXPECT_NE(childOf<DefaultMessageBox>(done), nullptr) << "the result is shown";
+        } else {
+            EXPECT_EQ(share->posts().size(), before) << "nothing to post without the text";
+            EXPECT_EQ(childOf<DefaultMessageBox>(done), nullptr);
+        }
+        done->removeFromParent();
+        done->release();
+        tickFrames(1);
+        EXPECT_FALSE(engine::FileUtils::getInstance()->isFileExist(file))
+            << "the picture leaves with the dialog";
+        flow->removeFromParent();
+        ASSERT_TRUE(settle());
+        UserIceStockData::getInstance()->clear();
+    }
 }
 
 }  // namespace
