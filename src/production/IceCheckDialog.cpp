@@ -22,6 +22,7 @@
 #include "production/IceFlowLayer.h"
 #include "production/IceMakeHelper.h"
 #include "production/IceMakeLayer.h"
+#include "production/IceSaveSteps.h"
 #include "production/ShowCaseLayer.h"
 #include "ui/ActivityIndicator.h"
 #include "ui/ConnectingLayer.h"
@@ -39,10 +40,6 @@ void setText(engine::ui::Text* text, const std::string& value) {
 
 void show(engine::Node* node, bool visible) {
     if (node) node->setVisible(visible);
-}
-
-bool isError(const ReceiveData* reply) {
-    return reply && reply->getErrorId() != 0;
 }
 
 // The flow's showcase page, when the node is the flow.
@@ -245,26 +242,6 @@ void IceCheckDialog::onCreateReply(ReceiveData* reply) {
     m_step = STEP_INDICATOR;
 }
 
-void IceCheckDialog::cancelNewIce() {
-    UserIceData::getInstance()->cancelIceData(m_newIceId);
-    UserIceStockData::getInstance()->removeStockFromId(m_newIceId);
-}
-
-void IceCheckDialog::sendStep(int next, bool cancelOnError) {
-    ConnectingLayer* overlay = ConnectingLayer::create();
-    if (!overlay) return;
-    overlay->setCallback([this, next, cancelOnError](ReceiveData* reply) {
-        if (!reply) return;
-        if (isError(reply)) {
-            if (cancelOnError) cancelNewIce();
-            m_step = STEP_DONE;
-            return;
-        }
-        m_step = next;
-    });
-    addChild(overlay);
-}
-
 void IceCheckDialog::update(float) {
     UserIceStockData* stock = UserIceStockData::getInstance();
     switch (m_step) {
@@ -281,18 +258,18 @@ void IceCheckDialog::update(float) {
             break;
         case STEP_SAVE_FLAVORS:
             m_step = STEP_WAIT_FLAVORS;
-            sendStep(STEP_SAVE_TOPPINGS, true);
+            IceSaveSteps::waitForReply(this, &m_step, STEP_SAVE_TOPPINGS, STEP_DONE, &m_newIceId);
             stock->saveIceFlavorData(m_newIceId);
             break;
         case STEP_SAVE_TOPPINGS:
             m_step = STEP_WAIT_TOPPINGS;
-            sendStep(STEP_MOVE, true);
+            IceSaveSteps::waitForReply(this, &m_step, STEP_MOVE, STEP_DONE, &m_newIceId);
             stock->saveIceToppingData(m_newIceId);
             break;
         case STEP_MOVE:
             m_step = STEP_WAIT_MOVE;
             // A refused move must not leave a stocked ice whose items were never paid.
-            sendStep(STEP_CONSUME, true);
+            IceSaveSteps::waitForReply(this, &m_step, STEP_CONSUME, STEP_DONE, &m_newIceId);
             UserIceData::getInstance()->addFromStock(m_slot, &m_ice);
             break;
         case STEP_CONSUME: {

@@ -77,9 +77,6 @@ protected:
 
 private:
     void onCreateReply(ReceiveData* reply);
-    // A wait overlay on the dialog whose reply moves to `next`, or cancels the new ice on an error.
-    void sendStep(int next, bool cancelOnError);
-    void cancelNewIce();
 
     engine::Node* m_root = nullptr;
     engine::ui::Text* m_textIceName = nullptr;

@@ -18,6 +18,7 @@
 #include "network/ServerAPI.h"
 #include "production/IceCompleteDialog.h"
 #include "production/IceMakeLayer.h"
+#include "production/IceSaveSteps.h"
 #include "ui/ActivityIndicator.h"
 #include "ui/ConnectingLayer.h"
 #include "ui/DefaultMessageBox.h"
@@ -172,22 +173,6 @@ void IceNameLayer::onCreateReply(ReceiveData* reply) {
     m_step = STEP_INDICATOR;
 }
 
-void IceNameLayer::waitForPlacements(int next) {
-    ConnectingLayer* overlay = ConnectingLayer::create();
-    if (!overlay) return;
-    overlay->setCallback([this, next](ReceiveData* reply) {
-        if (!reply) return;
-        if (reply->getErrorId() != 0) {
-            UserIceData::getInstance()->cancelIceData(m_iceId);
-            UserIceStockData::getInstance()->removeStockFromId(m_iceId);
-            m_step = STEP_DONE;
-            return;
-        }
-        m_step = next;
-    });
-    addChild(overlay);
-}
-
 void IceNameLayer::update(float) {
     UserIceStockData* stock = UserIceStockData::getInstance();
     switch (m_step) {
@@ -200,12 +185,12 @@ void IceNameLayer::update(float) {
             break;
         case STEP_SAVE_FLAVORS:
             m_step = STEP_WAIT_FLAVORS;
-            waitForPlacements(STEP_SAVE_TOPPINGS);
+            IceSaveSteps::waitForReply(this, &m_step, STEP_SAVE_TOPPINGS, STEP_DONE, &m_iceId);
             stock->saveIceFlavorData(m_iceId);
             break;
         case STEP_SAVE_TOPPINGS:
             m_step = STEP_WAIT_TOPPINGS;
-            waitForPlacements(STEP_CONSUME);
+            IceSaveSteps::waitForReply(this, &m_step, STEP_CONSUME, STEP_DONE, &m_iceId);
             stock->saveIceToppingData(m_iceId);
             break;
         case STEP_CONSUME: {

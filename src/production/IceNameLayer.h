@@ -82,8 +82,6 @@ protected:
 private:
     IceMakeLayer* page() const;
     void onCreateReply(ReceiveData* reply);
-    // A wait overlay on the dialog whose reply moves to `next`, or cancels the ice on an error.
-    void waitForPlacements(int next);
 
     engine::Node* m_root = nullptr;
     engine::ui::EditBox* m_editBox = nullptr;

@@ -5,6 +5,7 @@
 #include "engine/render/Factory.h"
 #include "production/IceStockAdapter.h"
 #include "production/ShowCaseLayer.h"
+#include "ui/TableViewUtil.h"
 
 IceStockTableView* IceStockTableView::create() {
     return engine::finishCreate(new (std::nothrow) IceStockTableView,
@@ -21,23 +22,11 @@ void IceStockTableView::createTableView(Ices* ices, const engine::Size& viewSize
     if (!ices) return;
     m_ices = ices;
     m_cellSize = cellSize;
-    engine::extension::TableView* view = engine::extension::TableView::create(this, viewSize);
-    if (!view) return;
-    view->setDirection(engine::extension::ScrollView::Direction::HORIZONTAL);
-    view->setVerticalFillOrder(engine::extension::TableView::VerticalFillOrder::TOP_DOWN);
-    view->setAnchorPoint(engine::Vec2::ZERO);
-    view->setPosition(engine::Vec2::ZERO);
-    view->setDelegate(this);
-    view->reloadData();
-    addChild(view);
-    m_tableView = view;
+    m_tableView = TableViewUtil::createHorizontal(this, this, this, viewSize);
 }
 
 void IceStockTableView::reloadData() {
-    if (!m_tableView) return;
-    const engine::Vec2 offset = m_tableView->getContentOffset();
-    m_tableView->reloadData();
-    m_tableView->setContentOffset(offset);
+    TableViewUtil::reloadKeepingOffset(m_tableView);
 }
 
 engine::Size IceStockTableView::tableCellSizeForIndex(engine::extension::TableView*, long) {

@@ -51,16 +51,8 @@ engine::Node* ShowCaseControlLayer::setDragAdapter(IceStockAdapter* adapter, eng
 }
 
 void ShowCaseControlLayer::onTouchMoved(engine::Touch* touch, engine::Event* event) {
-    if (m_touchActive && touch->getID() != m_touchId) return;
-    const engine::Vec2 point = convertTouchToNodeSpace(touch);
-    m_longPress = false;
-    unschedule(schedule_selector(ItemSelectTouchLayer::updatePress));
-
-    if (m_dragging) {
-        if (m_dragSprite) m_dragSprite->setPosition(point);
-        onTouchDraggingProcess(touch, event);
-        return;
-    }
+    engine::Vec2 point;
+    if (followDrag(touch, event, point)) return;
     const engine::Vec2 delta = touch->getDelta();
     if (!m_dragStart || std::abs(delta.x) >= 2 * std::abs(delta.y)) return;
     IceStockAdapter* adapter =
@@ -72,11 +64,7 @@ void ShowCaseControlLayer::onTouchMoved(engine::Touch* touch, engine::Event* eve
         m_dragSource = adapter;
         if (ShowCaseLayer* layer = screen()) layer->setStockMessageStatus(false);
     }
-    if (!m_dragSprite) return;
-    addChild(m_dragSprite);
-    m_dragging = true;
-    m_dragStart = false;
-    m_listener->setSwallowTouches(true);
+    startDrag();
 }
 
 void ShowCaseControlLayer::onTouchEnded(engine::Touch* touch, engine::Event* event) {
