@@ -61,8 +61,6 @@ void IceStockAdapter::initItemData(_USER_ICE_DATA_PARAM* ice) {
     m_num = ice->NUM;
     IceMakeHelper::showIcePanel(m_panelIce, ice, flavors, toppings, ICE_OFFSET_Y);
     m_ice = ice;
-    // A cell is found by its ice, as a host script drags it.
-    setName(engine::printfText("Stock_%d", ice->ID));
 }
 
 void IceStockAdapter::showStockNumber() {

@@ -2,6 +2,7 @@
 
 #include <new>
 
+#include "engine/base/PrintfText.h"
 #include "engine/render/Factory.h"
 #include "production/IceStockAdapter.h"
 #include "production/ShowCaseLayer.h"
@@ -49,6 +50,8 @@ engine::extension::TableViewCell* IceStockTableView::tableCellAtIndex(engine::ex
     adapter->setLayoutType(engine::ui::Layout::Type::RELATIVE);
     adapter->setIgnoreAnchorPointForPosition(false);
     adapter->showStockNumber();
+    // A cell is found by its place in the list, as a host script drags it.
+    adapter->setName(engine::printfText("Stock_%ld", idx));
     cell->addChild(adapter);
     return cell;
 }

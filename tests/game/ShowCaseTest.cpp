@@ -155,16 +155,16 @@ protected:
         ASSERT_TRUE(page->isStockShown());
     }
 
-    // The stock cell's adapter of that ice id, or null.
-    static IceStockAdapter* stockCell(ShowCaseLayer* page, int id) {
+    // The stock cell's adapter at that place in the list, or null.
+    static IceStockAdapter* stockCell(ShowCaseLayer* page, int index) {
         return dynamic_cast<IceStockAdapter*>(
-            WidgetUtil::seekNodeByName(page, "Stock_" + std::to_string(id)));
+            WidgetUtil::seekNodeByName(page, "Stock_" + std::to_string(index)));
     }
 
     // Presses the stock cell, moves mostly upwards to the tile and lets go there.
-    void dragStockToTile(ShowCaseLayer* page, int id, int slot) {
-        IceStockAdapter* cell = stockCell(page, id);
-        ASSERT_NE(cell, nullptr) << "the stock list shows ice " << id;
+    void dragStockToTile(ShowCaseLayer* page, int index, int slot) {
+        IceStockAdapter* cell = stockCell(page, index);
+        ASSERT_NE(cell, nullptr) << "the stock list has a cell " << index;
         const Vec2 from = centreOf(cell->getPanelBase());
         const Vec2 to = tileCentre(page, slot);
         press(from);
@@ -223,7 +223,7 @@ TEST_F(ShowCaseTest, ADraggedStockIcePutOnAnEmptyTileGoesOnSaleAndTellsTheServer
     slideStockIn(page, 2);
     takeRequests();
 
-    dragStockToTile(page, 601, 2);
+    dragStockToTile(page, 0, 2);  // ice 601
     ASSERT_TRUE(settle());
     EXPECT_EQ(page->getSlots().at(2)->getType(), SHOWCASE_ON_SALE) << "the empty tile now sells the ice";
     const _USER_ICE_DATA_PARAM* slot = UserIceData::getInstance()->getDataFromSlot(2);
@@ -241,7 +241,7 @@ TEST_F(ShowCaseTest, ADraggedStockIcePutOnAnEmptyTileGoesOnSaleAndTellsTheServer
     // On an on-sale tile and between the tiles the ice stays in stock and shows again.
     for (const int target : {0, -1}) {
         SCOPED_TRACE(target < 0 ? "dropped between the tiles" : "dropped on an on-sale tile");
-        IceStockAdapter* cell = stockCell(page, 602);
+        IceStockAdapter* cell = stockCell(page, 0);  // ice 602, now first
         ASSERT_NE(cell, nullptr);
         const Vec2 from = centreOf(cell->getPanelBase());
         const Vec2 to = target < 0 ? tileCentre(page, 0) + Vec2(74, 0) : tileCentre(page, 0);
