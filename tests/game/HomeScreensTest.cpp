@@ -26,6 +26,7 @@
 #include "platform/AdSdk.h"
 #include "platform/DesktopRewardsSdk.h"
 #include "platform/Services.h"
+#include "tests/game/support/ArrivalPopups.h"
 #include "tests/game/support/GameStateFixture.h"
 #include "tests/game/support/SceneSwitchProbe.h"
 #include "ui/ConnectingLayer.h"
@@ -80,6 +81,8 @@ protected:
         ASSERT_NE(home, nullptr);
         mainLayer->addChild(home);
         tickFrames(1);
+        arrivalpopups::close(home);
+        home->rankUpChecks = 0;
         server->clearLog();
     }
     void TearDown() override {
