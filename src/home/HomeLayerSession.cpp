@@ -383,10 +383,11 @@ bool HomeLayer::checkRankUp() {
 
 void HomeLayer::onRankUpReply(engine::EventCustom* event, int newLevel, int expected, bool showcaseSlot,
                               bool iceSlot, bool flavorSlot) {
+    // Only its own replies: the others are left to the listeners after it (the day change's among them).
+    const ReceiveData* seen = peekReply(event);
+    if (!seen || (seen->getPhpId() != API_SAVE_USER_STATUS && seen->getPhpId() != API_UPDATE_SLOT_INFO))
+        return;
     const std::unique_ptr<ReceiveData> reply = takeReply(event);
-    if (!reply) return;
-    const int api = reply->getPhpId();
-    if (api != API_SAVE_USER_STATUS && api != API_UPDATE_SLOT_INFO) return;
     if (reply->getErrorId() > 0) {
         ++m_rankUpFailures;
     } else {

@@ -429,10 +429,22 @@ TEST_F(HomeSessionTest, ARankUpStartsAtExactlyTheExperienceNeededAndEndsOnTheSer
     EXPECT_EQ(server->last(API_SAVE_USER_STATUS)->updateFields.at(LEVEL_FIELD), "3");
     EXPECT_EQ(status->LEVEL, 3) << "confirmed";
     EXPECT_FALSE(home->isRankUpRunning());
+
+    // Asked for by a screen's save: the check waits for the save's overlay to go.
+    server->clearLog();
+    status->EXP = LevelUPEXPMasterData::getInstance()->getDataFromLevel(4)->EXP;
+    home->getChallengeStatus();
+    settle();
+    settle();  // the rank-up's own round trip, a frame later
+    EXPECT_EQ(server->apis(),
+              (std::vector<int>{API_SAVE_USER_STATUS, API_MISSION_CHECK, API_GET_USER_MISSION,
+                                API_GET_USER_MISSION_COUNT, API_GET_PRESENT_LIST, API_SAVE_USER_STATUS}))
+        << "the save, then the rank-up's status";
+    EXPECT_EQ(status->LEVEL, 4) << "the rank-up started after the save is not cut off with its overlay";
     const int worldLevel = server->withWorld([](devserver::World& world) {
         return int(world.player(WORLD_PLAYER)->single("status").integer("LEVEL"));
     });
-    EXPECT_EQ(worldLevel, 3);
+    EXPECT_EQ(worldLevel, 4);
 }
 
 TEST_F(HomeSessionTest, ARankUpAddsTheNewLevelsSlotsAndARefusedSlotKeepsTheLevel) {
