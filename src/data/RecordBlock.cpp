@@ -1,65 +1,52 @@
 #include "data/RecordBlock.h"
 
 #include <sys/mman.h>
+#include <unistd.h>
 
 #include <cstdint>
-#include <cstdio>
 #include <cstring>
 #include <vector>
 
 namespace {
 
-// Larger huge pages (32 MB and more, with 16 KB or 64 KB base pages) would hold far more than the
-// tables need.
-constexpr std::size_t MAX_HUGE_PAGE_BYTES = std::size_t(2) << 20;
+// The huge page of x86-64 and of arm64 with 4 KB pages. With larger base pages the huge pages are
+// larger too, these chunks never get one, and tables make their records one by one.
+constexpr std::size_t HUGE_PAGE_BYTES = std::size_t(2) << 20;
 constexpr std::size_t BLOCK_ALIGN = 64;
+
+// Set once the system has given a chunk small pages: blocks would then fault fresh memory in page by
+// page, where records made one by one mostly reuse the heap's.
+bool hugePagesRefused = false;
 
 std::size_t roundUp(std::size_t value, std::size_t step) {
     return (value + step - 1) / step * step;
 }
 
-// The size of the huge pages the system hands out on request, or 0 when it hands out none we use.
-std::size_t readHugePageBytes() {
+// `bytes` (whole huge pages) of zeroed memory in huge pages; null when the system has none to give.
+char* mapHuge(std::size_t bytes) {
 #ifdef MADV_HUGEPAGE
-    char mode[64] = {};
-    if (FILE* file = std::fopen("/sys/kernel/mm/transparent_hugepage/enabled", "r")) {
-        if (!std::fgets(mode, sizeof mode, file)) mode[0] = '\0';
-        std::fclose(file);
-    }
-    if (!std::strstr(mode, "[always]") && !std::strstr(mode, "[madvise]")) return 0;
-    unsigned long long bytes = 0;
-    if (FILE* file = std::fopen("/sys/kernel/mm/transparent_hugepage/hpage_pmd_size", "r")) {
-        if (std::fscanf(file, "%llu", &bytes) != 1) bytes = 0;
-        std::fclose(file);
-    }
-    const bool powerOfTwo = bytes != 0 && (bytes & (bytes - 1)) == 0;
-    return powerOfTwo && bytes <= MAX_HUGE_PAGE_BYTES ? static_cast<std::size_t>(bytes) : 0;
-#else
-    return 0;
-#endif
-}
-
-std::size_t hugePageBytes() {
-    static const std::size_t bytes = readHugePageBytes();
-    return bytes;
-}
-
-// `bytes` (whole huge pages) of zeroed memory on huge-page boundaries, marked for huge pages; null when
-// the system refuses it.
-char* mapHuge(std::size_t bytes, std::size_t huge) {
-    // Map a page more than needed and trim both ends to the boundaries.
-    void* raw = mmap(nullptr, bytes + huge, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    // Map a page more than needed and trim both ends to huge-page boundaries.
+    void* raw =
+        mmap(nullptr, bytes + HUGE_PAGE_BYTES, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
     if (raw == MAP_FAILED) return nullptr;
     char* start = static_cast<char*>(raw);
-    char* aligned = reinterpret_cast<char*>(roundUp(reinterpret_cast<std::uintptr_t>(start), huge));
-    char* end = start + bytes + huge;
+    char* aligned =
+        reinterpret_cast<char*>(roundUp(reinterpret_cast<std::uintptr_t>(start), HUGE_PAGE_BYTES));
+    char* end = start + bytes + HUGE_PAGE_BYTES;
     if (aligned > start) munmap(start, static_cast<std::size_t>(aligned - start));
     if (end > aligned + bytes) munmap(aligned + bytes, static_cast<std::size_t>(end - (aligned + bytes)));
-#ifdef MADV_HUGEPAGE
-    // Refused, the memory is still good, in small pages.
     madvise(aligned, bytes, MADV_HUGEPAGE);
+    // One write brings a whole huge page in; a small page would leave its neighbour out.
+    *static_cast<volatile char*>(aligned) = 0;
+    const auto page = static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
+    unsigned char resident = 0;
+    if (mincore(aligned + page, page, &resident) == 0 && (resident & 1) != 0) return aligned;
+    munmap(aligned, bytes);
+#else
+    static_cast<void>(bytes);
 #endif
-    return aligned;
+    hugePagesRefused = true;
+    return nullptr;
 }
 
 // Stretches of huge pages, each handing out blocks from its start on; space a block gives back is not
@@ -79,12 +66,11 @@ std::vector<Chunk>& chunks() {
 }
 
 void* allocateBlock(std::size_t bytes) {
-    const std::size_t huge = hugePageBytes();
     bytes = roundUp(bytes, BLOCK_ALIGN);
     std::vector<Chunk>& list = chunks();
     if (list.empty() || list.back().bytes - list.back().used < bytes) {
-        const std::size_t size = roundUp(bytes, huge);
-        char* base = mapHuge(size, huge);
+        const std::size_t size = roundUp(bytes, HUGE_PAGE_BYTES);
+        char* base = mapHuge(size);
         if (!base) return nullptr;
         list.push_back({base, size, 0, 0});
     }
@@ -111,7 +97,7 @@ void releaseBlock(void* block) {
 }  // namespace
 
 bool RecordBlock::takes(std::size_t bytes) {
-    return bytes >= MIN_BYTES && hugePageBytes() != 0;
+    return bytes >= MIN_BYTES && !hugePagesRefused;
 }
 
 void* RecordBlock::prepare(std::size_t bytes) {

@@ -1,8 +1,8 @@
 // The memory of a record table's large loads: all records of such a load in one zero-filled block,
-// kept for the next load that fits it. The blocks of all tables are carved one after another from huge
-// pages where the system offers them, so that the first loads of the catalogues take a page fault or
-// two instead of one per 4 KB page (hundreds: a catalogue of text records is mostly zeros). Without
-// huge pages, loads keep allocating their records one by one. Main thread only, as the tables are.
+// kept for the next load that fits it. The blocks of all tables are carved one after another from
+// huge pages, so that the first loads of the catalogues take a page fault or two instead of one per
+// 4 KB page (hundreds: a catalogue of text records is mostly zeros). Where the system gives no huge
+// pages, loads keep making their records one by one. Main thread only, as the tables are.
 #pragma once
 
 #include <cstddef>
@@ -13,7 +13,7 @@ public:
     // Loads smaller than this allocate their records one by one from the ordinary heap.
     static constexpr std::size_t MIN_BYTES = std::size_t(128) << 10;
 
-    // Whether a load of `bytes` takes a block.
+    // Whether a load of `bytes` takes a block: false once the system has given small pages.
     static bool takes(std::size_t bytes);
 
     RecordBlock() = default;

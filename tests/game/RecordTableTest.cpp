@@ -88,8 +88,8 @@ TEST_F(RecordTableTest, DeletedTableComesBackEmpty) {
     EXPECT_FALSE(SampleTable::hasInstance()) << "deleting the table directly resets the instance as well";
 }
 
-// Text records, as the large catalogues hold: a load of 100 is large enough for one block (where the
-// system offers huge pages; elsewhere the same cases run on records made one by one).
+// Text records, as the large catalogues hold: a load of 100 is large enough for one block, one of 30
+// is not (where the system gives huge pages; elsewhere every load makes its records one by one).
 struct _LARGE_SAMPLE_PARAM {
     int ID;
     int MARK;  // no key: only the game writes it
@@ -158,12 +158,12 @@ protected:
 
 TEST_F(LargeLoadTest, ReloadsReadZeroFilledWhateverTheLastLoadAndTheGameWrote) {
     LargeA* table = LargeA::getInstance();
-    // Each load reuses the first one's block: shrinking to 70 and growing back to 100 runs over records
-    // the first load filled.
+    // Shrinking to 70 reuses the first load's block over records it filled; 30 go one by one and give
+    // the block back; 100 take a new block, which the last load reuses.
     const struct {
         int count;
         bool named;
-    } loads[] = {{LARGE_COUNT, true}, {70, false}, {LARGE_COUNT, false}};
+    } loads[] = {{LARGE_COUNT, true}, {70, false}, {30, false}, {LARGE_COUNT, true}, {LARGE_COUNT, false}};
     for (const auto& load : loads) {
         for (int i = 0; i < table->size(); ++i)
             table->getData(i)->MARK = 7;
