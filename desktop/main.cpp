@@ -2,11 +2,16 @@
 // server (in process, on loopback) or another server, and prints what a player would see happen.
 //
 //   qor-desktop [--script FILE] [--server URL] [--world DIR] [--writable DIR] [--seed N]
+//               [--device new|returning] [--web [PORT]]
 //
 // The seed (1 unless given) feeds the random numbers and the device's UUID, so that one seed and one
 // server script give one request log. Without a script it takes commands at a prompt on a terminal,
 // and elsewhere plays assets/scripts/first_start.txt. The in-process server serves assets/devworld
-// unless --world names another world folder.
+// unless --world names another world folder. A returning device is the one the in-process world's own
+// player (its player.json) used before: registered, the terms and the gate agreed, the tutorial done,
+// and the bonus periods of the world's device.json still running. --web also serves the live view in a
+// browser (desktop/LiveView.h; PORT 0 or none takes a free one); then, with neither a script nor a
+// terminal, the page alone plays.
 //
 // Commands (script lines or at the prompt): see kCommands below; NODE is a name or a path "a/b/c".
 // Identifiers are printed masked and control characters escaped (desktop/Printable.h).
@@ -14,17 +19,23 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <iterator>
 #include <memory>
 #include <sstream>
 #include <string>
 #include <thread>
+#include <utility>
 
 #include "app/AppDelegate.h"
+#include "desktop/LiveView.h"
 #include "desktop/Printable.h"
+#include "desktop/ScriptLine.h"
 #include "desktop/Win32IAP.h"
 #include "devserver/GameServer.h"
 #include "devserver/LoopbackServer.h"
@@ -35,16 +46,27 @@
 #include "engine/render/ScreenCapture.h"
 #include "engine/scene/Director.h"
 #include "engine/system/FileUtils.h"
+#include "engine/system/UserDefault.h"
+#include "manager/LocalSaveData.h"
+#include "manager/UUIDUtility.h"
 #include "network/GameConnect.h"
+#include "platform/BuildSettings.h"
 #include "platform/DesktopJavaBridge.h"
 #include "platform/Services.h"
+#include "rapidjson/document.h"
 #include "watcher.h"
 
 namespace {
 
 // Played when nobody is at a terminal to type commands.
 constexpr const char* kFirstStartScript = QOR_SOURCE_DIR "/assets/scripts/first_start.txt";
-constexpr double kUntilLimitSeconds = 20.0;
+constexpr const char* kPageFolder = QOR_SOURCE_DIR "/desktop/web";
+// The tutorial's progress record once it is finished.
+constexpr int kTutorialFinishedRecord = 20;
+constexpr long kLastPort = 65535;
+
+// Set by SIGINT and SIGTERM: the host ends as after quit, tidying up behind it.
+volatile std::sig_atomic_t s_stopAsked = 0;
 
 constexpr const char* kCommands[] = {
     "wait SECONDS                  let the game run",
@@ -52,6 +74,7 @@ constexpr const char* kCommands[] = {
     "tap NODE                      tap the node's centre",
     "drag NODE DX DY               drag from the node's centre by DX, DY points",
     "type NODE TEXT                type into the edit box at or below NODE and press return",
+    "enter TEXT                    type into the edit box a tap opened and press return",
     "answer QUESTION BOX           type into BOX the sum that QUESTION (\"a+b=?\") asks",
     "background, foreground        send the app to the background, bring it back",
     "tree                          the scene tree with what its texts show",
@@ -72,11 +95,24 @@ struct Options {
     std::string world = QOR_SOURCE_DIR "/assets/devworld";
     std::string writable;
     long seed = 1;
+    bool returning = false;
+    // The live view's port; -1 without one.
+    long web = -1;
 };
 
 bool parseOptions(int argc, char** argv, Options& options) {
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
+        if (arg == "--web") {
+            // The port is optional: a number after it is the port, anything else the next option.
+            options.web = 0;
+            char* end = nullptr;
+            if (i + 1 < argc && argv[i + 1][0] != '-') {
+                options.web = std::strtol(argv[++i], &end, 10);
+                if (*end || options.web < 0 || options.web > kLastPort) return false;
+            }
+            continue;
+        }
         if (i + 1 >= argc) return false;
         if (arg == "--script")
             options.script = argv[++i];
@@ -86,13 +122,62 @@ bool parseOptions(int argc, char** argv, Options& options) {
             options.world = argv[++i];
         else if (arg == "--writable")
             options.writable = argv[++i];
-        else if (arg == "--seed") {
+        else if (arg == "--device") {
+            const std::string device = argv[++i];
+            if (device != "new" && device != "returning") return false;
+            options.returning = device == "returning";
+        } else if (arg == "--seed") {
             char* end = nullptr;
             options.seed = std::strtol(argv[++i], &end, 10);
             if (*end) return false;
         } else
             return false;
     }
+    return true;
+}
+
+// Stores what the world's own player left on this device on earlier starts; before the launch, which
+// reads the registered flag.
+// The bonus periods still running on the returning device ("device.json" of the world folder: the
+// seconds left of each), stored as the game stores them.
+void storeBonusPeriods(const std::string& world) {
+    std::ifstream file(world + "/device.json");
+    const std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    rapidjson::Document doc;
+    if (text.empty() || doc.Parse(text.c_str()).HasParseError() || !doc.IsObject()) return;
+    struct Period {
+        const char* name;
+        int start, lastCheck, end;
+    };
+    const Period periods[] = {
+        {"create_up_seconds_left", LOCAL_KEY_DOUBLE_CREATE_START_TIME, LOCAL_KEY_DOUBLE_CREATE_UPDATE_TIME,
+         LOCAL_KEY_DOUBLE_CREATE_END_TIME},
+        {"popularity_up_seconds_left", LOCAL_KEY_DOUBLE_POPULARITY_START_TIME,
+         LOCAL_KEY_DOUBLE_POPULARITY_UPDATE_TIME, LOCAL_KEY_DOUBLE_POPULARITY_END_TIME}};
+    const long now = static_cast<long>(engine::Clock::seconds());
+    LocalSaveData* store = LocalSaveData::getInstance();
+    for (const Period& period : periods) {
+        if (!doc.HasMember(period.name) || !doc[period.name].IsInt()) continue;
+        const std::pair<int, long> times[] = {
+            {period.start, now}, {period.lastCheck, now}, {period.end, now + doc[period.name].GetInt()}};
+        for (const auto& [key, seconds] : times)
+            store->saveStringDataWithEncode(key, std::to_string(seconds), platform::settings::kLocalXorKey);
+    }
+}
+
+bool prepareReturningDevice(devserver::GameServer* server, const std::string& world) {
+    if (!server) return false;
+    const std::string uuid = server->withWorld([](devserver::World& world) {
+        return world.players().empty() ? std::string() : world.players().front().uuid;
+    });
+    if (uuid.empty()) return false;
+    engine::UserDefault::getInstance()->setStringForKey(UUIDUtility::LOGIN_ID_KEY, uuid);
+    LocalSaveData* store = LocalSaveData::getInstance();
+    for (LocalSaveKey key :
+         {LOCAL_KEY_REGISTERED, LOCAL_KEY_LICENSE, LOCAL_KEY_ADULT_APPROVAL, LOCAL_KEY_TUTORIAL})
+        store->saveBooleanData(key, true);
+    store->saveIntegerData(LOCAL_KEY_TUTORIAL_STEP, kTutorialFinishedRecord);
+    storeBonusPeriods(world);
     return true;
 }
 
@@ -109,6 +194,12 @@ class FrameLoop {
 public:
     explicit FrameLoop(desktop::Watcher& watcher) : watcher_(watcher), last_(engine::Clock::micros()) {}
 
+    // With a live view: its picture asked for before each frame, its input handled after.
+    void showIn(desktop::LiveView* web, std::function<void()> handleInput) {
+        web_ = web;
+        handleInput_ = std::move(handleInput);
+    }
+
     void runFor(double seconds) {
         const engine::Micros end =
             engine::Clock::micros() + engine::secondsToMicros(static_cast<float>(seconds));
@@ -122,17 +213,21 @@ public:
             engine::secondsToMicros(engine::Director::getInstance()->getAnimationInterval());
         const engine::Micros wait = last_ + interval - engine::Clock::micros();
         if (wait > 0) std::this_thread::sleep_for(std::chrono::microseconds(wait));
+        if (web_) web_->beforeFrame();
         const engine::Micros now = engine::Clock::micros();
         engine::Director::getInstance()->tick(now - last_);
         last_ = now;
         watcher_.update();
+        if (handleInput_) handleInput_();
     }
 
-    static bool ended() { return engine::Director::getInstance()->isEnded(); }
+    static bool ended() { return s_stopAsked || engine::Director::getInstance()->isEnded(); }
 
 private:
     desktop::Watcher& watcher_;
     engine::Micros last_;
+    desktop::LiveView* web_ = nullptr;
+    std::function<void()> handleInput_;
 };
 
 enum class Step { Next, Quit, Failed, Unknown };
@@ -140,27 +235,34 @@ enum class Step { Next, Quit, Failed, Unknown };
 // At the prompt the terminal has shown the line already; a script's lines are echoed.
 Step runCommand(const std::string& line, AppDelegate& delegate, FrameLoop& loop, desktop::Watcher& watcher,
                 bool echo) {
-    std::istringstream in(line);
-    std::string command;
-    if (!(in >> command) || command[0] == '#') return Step::Next;
+    desktop::ScriptLine parsed;
+    std::string error;
+    const bool valid = desktop::parseScriptLine(line, parsed, error);
+    const std::string& command = parsed.command;
+    if (valid && command.empty()) return Step::Next;
     if (echo) desktop::say("> " + desktop::printable(line));
+    if (!valid) {
+        if (error == desktop::kUnknownCommand) {
+            desktop::say("unknown command '" + desktop::printable(command) + "'");
+            sayCommands();
+            return Step::Unknown;
+        }
+        desktop::say(error);
+        return Step::Failed;
+    }
     if (command == "quit") return Step::Quit;
     if (command == "help") {
         sayCommands();
         return Step::Next;
     }
     if (command == "wait") {
-        double seconds = 0;
-        if (!(in >> seconds)) return Step::Failed;
-        loop.runFor(seconds);
+        loop.runFor(parsed.seconds);
         return Step::Next;
     }
     if (command == "until") {
         // Real time varies with the machine; a script waits for what it needs rather than guessing.
-        std::string name;
-        double limit = kUntilLimitSeconds;
-        if (!(in >> name)) return Step::Failed;
-        in >> limit;
+        const std::string& name = parsed.node;
+        const double limit = parsed.seconds;
         // Only in a settled scene: during a transition the screen coming in does not take touches yet.
         const auto there = [&name] {
             const std::string scene = desktop::sceneName();
@@ -189,9 +291,19 @@ Step runCommand(const std::string& line, AppDelegate& delegate, FrameLoop& loop,
             desktop::say(node);
         return Step::Next;
     }
+    if (command == "enter") {
+        const std::string& text = parsed.text;
+        engine::ui::EditBox* box = desktop::editingBox();
+        if (!box) {
+            desktop::say("no edit box is open for typing: tap one first");
+            return Step::Failed;
+        }
+        desktop::type(box, text);
+        watcher.update();
+        return Step::Next;
+    }
     if (command == "shot") {
-        std::string file;
-        if (!(in >> file)) return Step::Failed;
+        const std::string& file = parsed.node;
         // The capture is drawn in the next frame.
         bool done = false, saved = false;
         engine::captureScreen([&](bool ok, const std::string&) { done = true, saved = ok; },
@@ -201,13 +313,7 @@ Step runCommand(const std::string& line, AppDelegate& delegate, FrameLoop& loop,
         if (!saved) desktop::say("the shot " + desktop::printable(file) + " was not written");
         return saved ? Step::Next : Step::Failed;
     }
-    if (command != "tap" && command != "type" && command != "answer" && command != "drag") {
-        desktop::say("unknown command '" + desktop::printable(command) + "'");
-        sayCommands();
-        return Step::Unknown;
-    }
-    std::string name;
-    if (!(in >> name)) return Step::Failed;
+    const std::string& name = parsed.node;
     engine::Node* node = desktop::findInScene(name);
     if (!node) {
         desktop::say("no node '" + desktop::printable(name) + "' in the running scene");
@@ -220,17 +326,15 @@ Step runCommand(const std::string& line, AppDelegate& delegate, FrameLoop& loop,
     }
     if (command == "type" || command == "answer") {
         engine::ui::EditBox* box = nullptr;
-        std::string text;
+        std::string text = parsed.text;
         if (command == "type") {
             box = desktop::editBoxAt(node);
-            std::getline(in >> std::ws, text);
         } else {
             // The parental gate's sum: the question node shows "a+b=?".
-            std::string boxName;
             int first = 0, second = 0;
-            if (!(in >> boxName) || std::sscanf(desktop::textOf(node).c_str(), "%d+%d", &first, &second) != 2)
+            if (std::sscanf(desktop::textOf(node).c_str(), "%d+%d", &first, &second) != 2)
                 return Step::Failed;
-            box = desktop::editBoxAt(desktop::findInScene(boxName));
+            box = desktop::editBoxAt(desktop::findInScene(parsed.text));
             text = std::to_string(first + second);
         }
         if (!box) {
@@ -242,9 +346,7 @@ Step runCommand(const std::string& line, AppDelegate& delegate, FrameLoop& loop,
         return Step::Next;
     }
     if (command == "drag") {
-        float dx = 0, dy = 0;
-        if (!(in >> dx >> dy)) return Step::Failed;
-        desktop::drag(node, dx, dy, [&loop] { loop.frame(); });
+        desktop::drag(node, parsed.dx, parsed.dy, [&loop] { loop.frame(); });
         return Step::Next;
     }
     return Step::Failed;
@@ -277,6 +379,31 @@ int runPrompt(AppDelegate& delegate, FrameLoop& loop, desktop::Watcher& watcher)
     return 0;
 }
 
+// The live view's page is the only input.
+int runServing(FrameLoop& loop) {
+    while (!FrameLoop::ended())
+        loop.frame();
+    return 0;
+}
+
+// Touches go to the director as a finger's would; commands run as if typed at the prompt, echoed.
+void handleWebInput(desktop::LiveView& web, AppDelegate& delegate, FrameLoop& loop,
+                    desktop::Watcher& watcher) {
+    for (const desktop::LiveView::Input& input : web.takeInput()) {
+        if (input.isTouch) {
+            engine::Director::getInstance()->injectTouch(input.phase, input.finger, input.at);
+            continue;
+        }
+        if (runCommand(input.command, delegate, loop, watcher, true) == Step::Failed)
+            desktop::say("could not do: " + desktop::printable(input.command));
+    }
+    watcher.update();
+}
+
+void askToStop(int) {
+    s_stopAsked = 1;
+}
+
 int runScript(const std::string& path, AppDelegate& delegate, FrameLoop& loop, desktop::Watcher& watcher) {
     std::ifstream file(path);
     if (!file) {
@@ -301,10 +428,27 @@ int main(int argc, char** argv) {
     if (!parseOptions(argc, argv, options)) {
         std::fprintf(stderr,
                      "usage: qor-desktop [--script FILE] [--server URL] [--world DIR] [--writable DIR] "
-                     "[--seed N]\n");
+                     "[--seed N] [--device new|returning] [--web [PORT]]\n");
         return 2;
     }
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
+    std::signal(SIGINT, askToStop);
+    std::signal(SIGTERM, askToStop);
+
+    // First, so that the page shows every line from the start.
+    std::unique_ptr<desktop::LiveView> web;
+    if (options.web >= 0) {
+        std::string error;
+        web = desktop::LiveView::start(static_cast<int>(options.web), kPageFolder, error);
+        if (!web) {
+            std::fprintf(stderr, "qor-desktop: the live view did not start: %s\n",
+                         desktop::printable(error).c_str());
+            return 1;
+        }
+        desktop::sayAlsoTo([view = web.get()](const std::string& line) { view->addLine(line); });
+        desktop::say("web: the live view is at " + web->openAddress() + " behind a key; open file://" +
+                     desktop::printable(web->addressFile()) + " (readable by you only) to get there");
+    }
 
     const bool ownWritable = options.writable.empty();
     const std::string writable = ownWritable ? makeTempFolder() : options.writable;
@@ -334,6 +478,11 @@ int main(int argc, char** argv) {
         desktop::say("server: the world " + desktop::printable(options.world) + " at " + base);
     }
 
+    if (options.returning && !prepareReturningDevice(server.get(), options.world)) {
+        std::fprintf(stderr, "qor-desktop: a returning device needs the in-process world and its player\n");
+        return 2;
+    }
+
     srand48(options.seed);
     if (platform::DesktopJavaBridge* java = platform::services().desktopJava())
         java->seedUuids(static_cast<std::uint64_t>(options.seed));
@@ -355,13 +504,19 @@ int main(int argc, char** argv) {
     watcher.start();
 
     FrameLoop loop(watcher);
+    if (web) loop.showIn(web.get(), [&] { handleWebInput(*web, *delegate, loop, watcher); });
     int status = 0;
     if (options.script.empty() && isatty(STDIN_FILENO))
         status = runPrompt(*delegate, loop, watcher);
+    else if (options.script.empty() && web)
+        status = runServing(loop);
     else
         status =
             runScript(options.script.empty() ? kFirstStartScript : options.script, *delegate, loop, watcher);
-    desktop::say(std::string("host: ") + (FrameLoop::ended() ? "the director ended" : "done") + " after " +
+    const char* end = s_stopAsked                                  ? "stopped"
+                      : engine::Director::getInstance()->isEnded() ? "the director ended"
+                                                                   : "done";
+    desktop::say(std::string("host: ") + end + " after " +
                  std::to_string(engine::Director::getInstance()->getTotalFrames()) + " frames");
 
     watcher.stop();
@@ -369,6 +524,8 @@ int main(int argc, char** argv) {
     engine::Director::destroyInstance();
     delegate.reset();
     loopback.reset();
+    desktop::sayAlsoTo(nullptr);
+    web.reset();
     if (ownWritable) std::filesystem::remove_all(writable);
     return status;
 }

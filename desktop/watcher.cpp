@@ -2,7 +2,6 @@
 
 #include <cxxabi.h>
 
-#include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -24,6 +23,8 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/EditBox.h"
 #include "engine/ui/Text.h"
+#include "home/HomeLayer.h"
+#include "home/HomeSubLayer.h"
 #include "network/GameConnect.h"
 #include "network/ReceiveData.h"
 
@@ -37,6 +38,7 @@ constexpr const char* kPrompt = "qor> ";
 constexpr int kQuartersShown = 4;
 
 bool s_promptShown = false;
+std::function<void(const std::string&)> s_listener;
 
 std::string typeName(const engine::Node* node) {
     int status = 0;
@@ -59,15 +61,6 @@ std::string shortened(std::string line) {
 // One line per text however long or broken it is, with nothing a terminal would act on.
 std::string oneLine(const std::string& text) {
     return shortened(printable(text));
-}
-
-std::string format(const char* format, ...) __attribute__((format(printf, 1, 2)));
-std::string format(const char* format, ...) {
-    va_list args;
-    va_start(args, format);
-    std::string line = engine::vprintfText(format, args);
-    va_end(args);
-    return line;
 }
 
 // What a popup says: its texts and labels in tree order.
@@ -108,21 +101,30 @@ engine::Node* findNode(engine::Node* root, const std::string& name) {
     return nullptr;
 }
 
-void dumpInto(const engine::Node* node, int depth, std::string& out) {
-    const auto& size = node->getContentSize();
-    const auto& position = node->getPosition();
-    const std::string text = textOf(node);
-    out += format("%*s%s '%s' at (%.0f, %.0f) size %.0fx%.0f%s%s%s%s\n", depth * 2, "",
-                  typeName(node).c_str(), oneLine(node->getName()).c_str(), position.x, position.y,
-                  size.width, size.height, node->isVisible() ? "" : " hidden", text.empty() ? "" : " text '",
-                  oneLine(text).c_str(), text.empty() ? "" : "'");
-    for (const engine::Node* child : node->getChildren())
-        dumpInto(child, depth + 1, out);
+void findEditing(engine::Node* node, engine::ui::EditBox*& found) {
+    if (auto* box = dynamic_cast<engine::ui::EditBox*>(node); box && box->isEditing()) found = box;
+    for (engine::Node* child : node->getChildren())
+        findEditing(child, found);
 }
 
 engine::Vec2 centreOf(const engine::Node* node) {
     const auto& size = node->getContentSize();
     return node->convertToWorldSpace(engine::Vec2(size.width / 2, size.height / 2));
+}
+
+// Where the node sits in its parent, and where on the screen a tap on it lands.
+void dumpInto(const engine::Node* node, int depth, std::string& out) {
+    const auto& size = node->getContentSize();
+    const auto& position = node->getPosition();
+    const engine::Vec2 centre = centreOf(node);
+    const std::string text = textOf(node);
+    out += engine::printfText(
+        "%*s%s '%s' at (%.0f, %.0f) size %.0fx%.0f screen centre (%.0f, %.0f)%s%s%s%s\n", depth * 2, "",
+        typeName(node).c_str(), oneLine(node->getName()).c_str(), position.x, position.y, size.width,
+        size.height, centre.x, centre.y, node->isVisible() ? "" : " hidden", text.empty() ? "" : " text '",
+        oneLine(text).c_str(), text.empty() ? "" : "'");
+    for (const engine::Node* child : node->getChildren())
+        dumpInto(child, depth + 1, out);
 }
 
 }  // namespace
@@ -135,6 +137,11 @@ void say(const std::string& line) {
     std::fputs(line.c_str(), stdout);
     std::fputs("\n", stdout);
     std::fflush(stdout);
+    if (s_listener) s_listener(line);
+}
+
+void sayAlsoTo(std::function<void(const std::string&)> listener) {
+    s_listener = std::move(listener);
 }
 
 void showPrompt() {
@@ -171,19 +178,31 @@ void Watcher::updateScene() {
     engine::Scene* scene = settledScene();
     if (!scene) return;
     engine::Node* layer = mainLayerOf(scene);
-    std::set<const engine::Node*> children;
-    if (layer) children.insert(layer->getChildren().begin(), layer->getChildren().end());
     if (layer != mainLayer_) {
         mainLayer_ = layer;
         children_.clear();
         say("scene " + (layer ? typeName(layer) : typeName(scene)));
     }
+    // The main scene's home is a screen of its own; what opens over it or over its screens is what the
+    // player sees.
+    std::vector<const engine::Node*> holders;
+    if (layer) holders.push_back(layer);
+    std::set<const engine::Node*> children;
     // A dialog the screen opens as it starts shows as well as one opened later.
-    if (layer) {
-        for (const engine::Node* child : layer->getChildren()) {
-            if (children_.count(child)) continue;
+    for (std::size_t i = 0; i < holders.size(); ++i) {
+        // A home or a screen that has just come holds only its own parts.
+        const bool arrived = i > 0 && !children_.count(holders[i]);
+        for (const engine::Node* child : holders[i]->getChildren()) {
+            children.insert(child);
+            const bool home = dynamic_cast<const HomeLayer*>(child) != nullptr;
+            if (home || dynamic_cast<const HomeSubLayer*>(child)) holders.push_back(child);
+            if (arrived || children_.count(child)) continue;
             const std::string name = typeName(child);
             if (!isGameType(name)) continue;
+            if (home) {
+                say("screen " + name);
+                continue;
+            }
             std::string message;
             collectTexts(child, message);
             say("popup " + name + (message.empty() ? "" : ": " + oneLine(message)));
@@ -197,13 +216,13 @@ void Watcher::updateTraffic() {
     const std::vector<devserver::LogEntry> log = server_->log();
     for (; logged_ < log.size(); ++logged_) {
         const devserver::LogEntry& entry = log[logged_];
-        say(format("request api %d where '%s' update '%s'", entry.api,
-                   shortened(printableValue(entry.api, entry.where)).c_str(),
-                   shortened(printableValue(entry.api, entry.update)).c_str()));
+        say(engine::printfText("request api %d where '%s' update '%s'", entry.api,
+                               shortened(printableValue(entry.api, entry.where)).c_str(),
+                               shortened(printableValue(entry.api, entry.update)).c_str()));
         if (entry.rejected)
-            say(format("server refused api %d: %s", entry.api, oneLine(entry.reason).c_str()));
+            say(engine::printfText("server refused api %d: %s", entry.api, oneLine(entry.reason).c_str()));
         else
-            say(format("server answered api %d error %d", entry.api, entry.errorId));
+            say(engine::printfText("server answered api %d error %d", entry.api, entry.errorId));
     }
 }
 
@@ -213,9 +232,10 @@ void Watcher::observe(engine::EventCustom& event) {
         updateTraffic();
         const ReceiveData* reply = peekReply(&event);
         if (!reply) return;
-        say(reply->getPhpId() == 0 ? std::string("game received a reply it could not read")
-                                   : format("game received api %d error %d, %d records", reply->getPhpId(),
-                                            reply->getErrorId(), reply->size()));
+        say(reply->getPhpId() == 0
+                ? std::string("game received a reply it could not read")
+                : engine::printfText("game received api %d error %d, %d records", reply->getPhpId(),
+                                     reply->getErrorId(), reply->size()));
         return;
     }
     if (const auto* assets = dynamic_cast<const engine::EventAssetsManager*>(&event)) reportAssets(*assets);
@@ -245,14 +265,15 @@ void Watcher::reportAssets(const engine::EventAssetsManager& event) {
             if (!download.running) {
                 download.running = true;
                 download.shownQuarter = 0;
-                say(download.failures ? format("download %s: retry %d", id.c_str(), download.failures)
-                                      : "download " + id);
+                say(download.failures
+                        ? engine::printfText("download %s: retry %d", id.c_str(), download.failures)
+                        : "download " + id);
             }
             // A line a quarter, not one a chunk.
             const int quarter = static_cast<int>(event.getPercentByFile()) * kQuartersShown / 100;
             if (quarter > download.shownQuarter && quarter < kQuartersShown) {
                 download.shownQuarter = quarter;
-                say(format("download %s: %d%%", id.c_str(), quarter * 100 / kQuartersShown));
+                say(engine::printfText("download %s: %d%%", id.c_str(), quarter * 100 / kQuartersShown));
             }
             break;
         }
@@ -320,6 +341,13 @@ engine::ui::EditBox* editBoxAt(engine::Node* node) {
     return nullptr;
 }
 
+engine::ui::EditBox* editingBox() {
+    engine::ui::EditBox* found = nullptr;
+    for (engine::Node* root : searchRoots())
+        findEditing(root, found);
+    return found;
+}
+
 std::string textOf(const engine::Node* node) {
     if (auto* text = dynamic_cast<const engine::ui::Text*>(node)) return text->getString();
     if (auto* label = dynamic_cast<const engine::Label*>(node)) return label->getString();
@@ -329,7 +357,7 @@ std::string textOf(const engine::Node* node) {
 }
 
 void type(engine::ui::EditBox* box, const std::string& text) {
-    box->beginEditing();
+    if (!box->isEditing()) box->beginEditing();
     // Bounded: a delegate may put text back.
     for (std::size_t left = box->getText().size(); left > 0 && !box->getText().empty(); --left)
         box->deleteBackward();

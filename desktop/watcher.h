@@ -27,6 +27,8 @@ namespace desktop {
 // Every line the host prints goes through here, so that none runs into the prompt. The text must be
 // made printable by the caller (Printable.h).
 void say(const std::string& line);
+// Each line said is also handed to listener (the live view's log); an empty one stops that.
+void sayAlsoTo(std::function<void(const std::string&)> listener);
 // The prompt, on a line of its own; shown again after the next line said.
 void showPrompt();
 // The player ended the line the prompt was on.
@@ -74,9 +76,13 @@ std::string sceneName();
 bool isReady(const engine::Node* node);
 // The node itself when it is an edit box, else the first edit box below it.
 engine::ui::EditBox* editBoxAt(engine::Node* node);
+// The edit box a tap has opened for typing, in the running scene (the last in tree order when several
+// are); null when none is.
+engine::ui::EditBox* editingBox();
 // What a text, label, button or edit box shows; empty for other nodes.
 std::string textOf(const engine::Node* node);
-// Types into the box as the keyboard would, replacing what it held, and presses return.
+// Types into the box as the keyboard would, replacing what it held, and presses return. A box a tap
+// opened is not opened again.
 void type(engine::ui::EditBox* box, const std::string& text);
 // Through the director's touch input, as a finger would: at the node's centre, in design points.
 void tap(const engine::Node* node);

@@ -1,5 +1,5 @@
 // Manifests come from the data server: any bytes must be refused or give a manifest whose addresses
-// and pack folders stay relative and inside the storage folder.
+// and pack folders stay relative and inside the storage folder, and whose pack sizes a download can bring.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -19,7 +19,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     for (const Manifest::Pack& pack : manifest.getPacks()) {
         if (!Manifest::isPackFolder(pack.id) || !Manifest::isSafeRelativePath(pack.file) || pack.size < 0 ||
-            pack.sha256.size() != 64) {
+            pack.size > Manifest::kMaxPackSize || pack.sha256.size() != 64) {
             std::abort();
         }
     }

@@ -4,9 +4,9 @@
 Every kind of thing has its own fill and a darker outline, so that a shot of the game reads: button
 plates, the shop's floor and wall tiles, chairs, the register and objects (decoration atlases), the
 shop background, cups (a back and a front layer), flavours, toppings and their thumbnails, the rarity
-star, the taste-type and currency icons, customer figures front and back (the four facings mirror these
-two), and the mascot's default parts. The pictures are committed; run this again
-after changing it:
+star, the taste-type and currency icons (which the customers' wishes also show), the leaving customers'
+thanks, customer figures front and back (the four facings mirror these two), and the mascot's default
+parts. The pictures are committed; run this again after changing it:
 
     scripts/make_art.py            # writes into assets/game
     scripts/make_art.py --check    # fails when a committed picture differs from what it would draw
@@ -309,6 +309,31 @@ def plate(rgb):
     return lambda c, x, y, w, h: c.rect(x, y, w, h, solid(rgb))
 
 
+def home_pictures():
+    """The home screen's own pictures: the count badge, the cleanliness bar and the popularity plate."""
+    badge = Canvas(36, 36)
+    outlined_ellipse(badge, 18, 18, 18, 18, (230, 60, 60), 3)
+    bar = Canvas(180, 22)
+    outlined_rounded(bar, 0, 0, 180, 22, 10, (110, 200, 120), 2)
+    popularity = Canvas(180, 44)
+    outlined_rounded(popularity, 0, 0, 180, 44, 12, (255, 236, 200), 3)
+    outlined_ellipse(popularity, 24, 22, 14, 14, (240, 110, 140), 2)
+    return [("home_badge.png", badge.png()), ("home_bar.png", bar.png()),
+            ("home_popularity_base.png", popularity.png())]
+
+
+def round_plate(rgb):
+    return lambda c, x, y, w, h: outlined_ellipse(c, x + w / 2, y + h / 2, w / 2, h / 2, rgb, 3)
+
+
+def title_plate(rgb):
+    """A title's plate: a rounded plate with a bar where the title's letters would be."""
+    def paint(c, x, y, w, h):
+        outlined_rounded(c, x, y, w, h, h // 4, rgb, 3)
+        c.rect(x + w * 0.15, y + h * 0.42, w * 0.7, h * 0.16, solid(darker(rgb, 0.7)))
+    return paint
+
+
 def type_icon(n):
     """The taste-type icon n (1 to 8): a scoop of that type's colour on a cone."""
     def paint(c, x, y, w, h):
@@ -375,6 +400,33 @@ def part_size(kind):
     if "ice" in kind:
         return 32, 40
     return 18, 18
+
+
+def bubble(c, x, y, w, h, fill):
+    """A speech bubble over a figure's head, its tail pointing down."""
+    line = 2
+    tail = h * 0.2
+    c.shape((x + w * 0.35, y + h - tail - 2, x + w * 0.65, y + h),
+            lambda px, py: abs(px - (x + w / 2)) <= (y + h - py) * 0.6, darker(fill, 0.6))
+    outlined_rounded(c, x, y, w, h - tail, h * 0.25, fill, line)
+    c.shape((x + w * 0.38, y + h - tail - line, x + w * 0.62, y + h - line),
+            lambda px, py: abs(px - (x + w / 2)) <= (y + h - line - py) * 0.5 - 1, solid(fill))
+
+
+def heart(c, cx, cy, r, rgb):
+    c.ellipse(cx - r * 0.5, cy - r * 0.2, r * 0.55, r * 0.55, solid(rgb))
+    c.ellipse(cx + r * 0.5, cy - r * 0.2, r * 0.55, r * 0.55, solid(rgb))
+    c.shape((cx - r, cy - r * 0.2, cx + r, cy + r),
+            lambda px, py: py >= cy - r * 0.2 and abs(px - cx) <= (cy + r - py) * 0.9, solid(rgb))
+
+
+def thanks_sheet():
+    """The bubble of a customer leaving with thanks: its picture and sheet."""
+    c = Canvas(64, 64)
+    bubble(c, 2, 2, 60, 60, (255, 228, 236))
+    heart(c, 32, 24, 14, (230, 70, 110))
+    return [("03_home.png", c.png()),
+            ("03_home.plist", plist_text([("03_home/03_home_0024.png", 0, 0, 64, 64)], "03_home.png"))]
 
 
 def plist_text(frames, texture):
@@ -445,13 +497,14 @@ def avatar_choice(colour, chosen):
 def everything():
     """(relative path, bytes) of every picture and sheet."""
     out = []
-    for w, h in [(200, 70), (200, 80), (320, 84), (110, 44), (48, 48)]:
+    for w, h in [(200, 70), (200, 80), (320, 84), (110, 44), (48, 48), (150, 90)]:
         out.append(("btn_plate_%dx%d.png" % (w, h), button_plate(w, h, False).png()))
         out.append(("btn_plate_%dx%d_on.png" % (w, h), button_plate(w, h, True).png()))
     # The title's repair button when its layout lacks one.
     out.append(("default_texture.png", button_plate(110, 44, False).png()))
     out.append(("default_texture.plist",
                 plist_text([("default_texture/00_common_btn_dataup.png", 0, 0, 110, 44)], "default_texture.png")))
+    out += home_pictures()
     for n, colour in enumerate(AVATAR_CHOICES, 1):
         out.append(("register_ava%d_on.png" % n, avatar_choice(colour, True).png()))
         out.append(("register_ava%d_off.png" % n, avatar_choice(colour, False).png()))
@@ -473,10 +526,14 @@ def everything():
                                              ("_0029", 240, 60, plate((240, 210, 150))),
                                              ("_0004", 28, 28, rarity_star)])
     out += [("05_icemake.png", picture.png()), ("05_icemake.plist", plist)]
-    # The common sheet: the eight taste-type icons and the two currencies.
+    # The common sheet: the eight taste-type icons (also the home's daily ice), the two currencies, the
+    # news title plate and the daily ice's round plate.
     picture, plist = sheet_of("00_common", [("_ice%d" % n, 40, 40, type_icon(n)) for n in range(1, 9)] +
-                              [("_gold", 32, 32, coin), ("_ticket", 40, 32, ticket)])
+                              [("_gold", 32, 32, coin), ("_ticket", 40, 32, ticket),
+                               ("_0072", 300, 56, title_plate((255, 236, 200))),
+                               ("_daily", 64, 64, round_plate((255, 250, 240)))])
     out += [("00_common.png", picture.png()), ("00_common.plist", plist)]
+    out += thanks_sheet()
     for npc, colour in CUSTOMERS.items():
         front, front_plist = sheet("%04d" % npc, "%04d" % npc, CUSTOMER_FRONT, colour, "%04d_Plist.png" % npc)
         back, back_plist = sheet("%04d_b" % npc, "%04d" % npc, CUSTOMER_BACK, colour, "%04d_b_Plist.png" % npc)

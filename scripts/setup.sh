@@ -1,4 +1,5 @@
-# Sourced by scripts/test and scripts/run: makes sure the Debian packages the build needs are installed.
+# Sourced by scripts/test and scripts/run: makes sure the Debian packages the build and the tests need are installed
+# (Chromium, its WebDriver and selenium drive the desktop host's live view in the browser test).
 # As root it installs exactly the missing ones; otherwise it prints the apt-get line and stops.
 QOR_PACKAGES=(
     cmake ninja-build g++ pkg-config
@@ -6,7 +7,10 @@ QOR_PACKAGES=(
     rapidjson-dev libpugixml-dev libcurl4-openssl-dev libssl-dev
     zlib1g-dev libminizip-dev libpng-dev libcpp-httplib-dev
     libfreetype-dev fonts-ipafont-gothic
+    chromium chromium-driver python3-selenium
 )
+# scripts/fuzz adds these: clang and its runtimes (libFuzzer, the sanitizers).
+QOR_FUZZ_PACKAGES=(clang libclang-rt-14-dev)
 
 qor_missing_packages() {
     local pkg status

@@ -98,7 +98,7 @@ bool Manifest::parse(const char* bytes, std::size_t size) {
             if (!readText(entry, "file", pack.file) || !isSafeRelativePath(pack.file)) return false;
             const auto packSize = entry.FindMember("size");
             if (packSize == entry.MemberEnd() || !packSize->value.IsInt64() ||
-                packSize->value.GetInt64() < 0) {
+                packSize->value.GetInt64() < 0 || packSize->value.GetInt64() > kMaxPackSize) {
                 return false;
             }
             pack.size = packSize->value.GetInt64();

@@ -33,6 +33,9 @@ public:
     bool hasPack(const std::string& id, const std::string& sha256) const;
 
     static constexpr const char* kFormat = "qor-manifest-1";
+    // Packs stream to storage, bounded by their listed size; no pack of the game comes near a GiB, and
+    // with this bound the sizes of a run add up without overflow.
+    static constexpr std::int64_t kMaxPackSize = std::int64_t(1) << 30;
 
     // A relative path without "..", backslash, drive letter, scheme or leading "/".
     static bool isSafeRelativePath(const std::string& path);

@@ -17,6 +17,8 @@ namespace {
 
 constexpr std::size_t kMaxEntryName = 4096;
 constexpr std::size_t kCopyBufferSize = 1 << 16;
+// Beside the pack's folder, so that moving an entry into place is a rename on the same file system.
+constexpr const char* kStagingSuffix = ".unpack";
 
 struct ZipCloser {
     void operator()(void* zip) const { unzClose(zip); }
@@ -65,8 +67,7 @@ bool readEntries(void* zip, std::vector<Entry>& entries) {
 
 ZipExtractor::Result writeEntry(void* zip, const fs::path& target, std::uint64_t& budget) {
     if (unzOpenCurrentFile(zip) != UNZ_OK) return ZipExtractor::Result::UNREADABLE;
-    const fs::path temp = target.string() + ".part";
-    std::unique_ptr<std::FILE, FileCloser> file(std::fopen(temp.c_str(), "wb"));
+    std::unique_ptr<std::FILE, FileCloser> file(std::fopen(target.c_str(), "wb"));
     ZipExtractor::Result result = file ? ZipExtractor::Result::OK : ZipExtractor::Result::WRITE_FAILED;
     std::vector<char> buffer(kCopyBufferSize);
     while (result == ZipExtractor::Result::OK) {
@@ -89,13 +90,49 @@ ZipExtractor::Result writeEntry(void* zip, const fs::path& target, std::uint64_t
     if (file && std::fclose(file.release()) != 0 && result == ZipExtractor::Result::OK) {
         result = ZipExtractor::Result::WRITE_FAILED;
     }
-    std::error_code error;
-    if (result == ZipExtractor::Result::OK) {
-        fs::rename(temp, target, error);
-        if (error) result = ZipExtractor::Result::WRITE_FAILED;
-    }
-    if (result != ZipExtractor::Result::OK) fs::remove(temp, error);
     return result;
+}
+
+// Every entry of the archive, checked and written under `root`.
+ZipExtractor::Result unpack(void* zip, const std::vector<Entry>& entries, const fs::path& root) {
+    std::error_code error;
+    std::uint64_t budget = ZipExtractor::kMaxUnpackedBytes;
+    int status = unzGoToFirstFile(zip);
+    for (const Entry& entry : entries) {
+        if (status != UNZ_OK) return ZipExtractor::Result::UNREADABLE;
+        const fs::path target = root / entry.name;
+        if (entry.isFolder) {
+            fs::create_directories(target, error);
+            if (error) return ZipExtractor::Result::WRITE_FAILED;
+        } else {
+            fs::create_directories(target.parent_path(), error);
+            if (error || !staysInside(root, target)) return ZipExtractor::Result::UNSAFE_ENTRY;
+            const ZipExtractor::Result written = writeEntry(zip, target, budget);
+            if (written != ZipExtractor::Result::OK) return written;
+        }
+        status = unzGoToNextFile(zip);
+    }
+    return ZipExtractor::Result::OK;
+}
+
+// Moves what was unpacked into `staging` over `folder`, file by file; files of `folder` that the
+// archive does not hold stay.
+ZipExtractor::Result moveIntoPlace(const fs::path& staging, const fs::path& folder) {
+    std::error_code error;
+    for (auto it = fs::recursive_directory_iterator(staging, error); !error && it != fs::end(it);
+         it.increment(error)) {
+        const fs::path target = folder / it->path().lexically_relative(staging);
+        if (it->is_directory(error)) {
+            fs::create_directories(target, error);
+            continue;
+        }
+        // Checked again now that the parents exist: a folder of that name may be a link.
+        if (!staysInside(folder, target) || fs::is_symlink(fs::symlink_status(target, error)))
+            return ZipExtractor::Result::UNSAFE_ENTRY;
+        error.clear();
+        fs::rename(it->path(), target, error);
+    }
+    return error ? ZipExtractor::Result::WRITE_FAILED : ZipExtractor::Result::OK;
 }
 
 }  // namespace
@@ -110,35 +147,31 @@ ZipExtractor::Result ZipExtractor::extract(const std::string& archivePath, const
     fs::create_directories(folder, error);
     const fs::path root = fs::weakly_canonical(fs::path(folder), error);
     if (error || !fs::is_directory(root, error)) return Result::WRITE_FAILED;
+    const fs::path staging = root.string() + kStagingSuffix;
+    fs::remove_all(staging, error);
+    fs::create_directory(staging, error);
+    if (error) return Result::WRITE_FAILED;
 
     std::uint64_t declared = 0;
     for (const Entry& entry : entries) {
-        if (!Manifest::isSafeRelativePath(entry.name) || !staysInside(root, root / entry.name)) {
+        if (!Manifest::isSafeRelativePath(entry.name) || !staysInside(staging, staging / entry.name) ||
+            !staysInside(root, root / entry.name)) {
+            fs::remove_all(staging, error);
             return Result::UNSAFE_ENTRY;
+        }
+        if (entry.size > kMaxUnpackedBytes - declared) {
+            fs::remove_all(staging, error);
+            return Result::TOO_LARGE;
         }
         declared += entry.size;
     }
-    if (declared > kMaxUnpackedBytes) return Result::TOO_LARGE;
 
-    std::uint64_t budget = kMaxUnpackedBytes;
-    int status = unzGoToFirstFile(zip.get());
-    for (const Entry& entry : entries) {
-        if (status != UNZ_OK) return Result::UNREADABLE;
-        const fs::path target = root / entry.name;
-        if (entry.isFolder) {
-            fs::create_directories(target, error);
-            if (error) return Result::WRITE_FAILED;
-        } else {
-            fs::create_directories(target.parent_path(), error);
-            // Checked again now that the parents exist: a folder of that name may be a link.
-            if (error || !staysInside(root, target)) return Result::UNSAFE_ENTRY;
-            if (fs::is_symlink(fs::symlink_status(target, error))) return Result::UNSAFE_ENTRY;
-            const Result written = writeEntry(zip.get(), target, budget);
-            if (written != Result::OK) return written;
-        }
-        status = unzGoToNextFile(zip.get());
-    }
-    return Result::OK;
+    // Nothing reaches the pack's folder, which is in the search paths, before every entry is written
+    // and its CRC checked.
+    Result result = unpack(zip.get(), entries, staging);
+    if (result == Result::OK) result = moveIntoPlace(staging, root);
+    fs::remove_all(staging, error);
+    return result;
 }
 
 }  // namespace engine

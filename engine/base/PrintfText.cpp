@@ -19,4 +19,12 @@ std::string vprintfText(const char* format, va_list args) {
     return text;
 }
 
+std::string printfText(const char* format, ...) {
+    va_list args;
+    va_start(args, format);
+    std::string text = vprintfText(format, args);
+    va_end(args);
+    return text;
+}
+
 }  // namespace engine

@@ -9,5 +9,6 @@ namespace engine {
 
 // The arguments of a printf-style function formatted; "" for a null format and when the format fails.
 std::string vprintfText(const char* format, va_list args) __attribute__((format(printf, 1, 0)));
+std::string printfText(const char* format, ...) __attribute__((format(printf, 1, 2)));
 
 }  // namespace engine

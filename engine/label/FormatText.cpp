@@ -34,7 +34,17 @@ void appendPrintf(std::string& out, const std::string& conversion, T value) {
     // The conversion is built by us from validated pieces: flags, bounded width and precision, one
     // conversion.
     const int n = std::snprintf(buffer, sizeof buffer, conversion.c_str(), value);
-    if (n > 0) out.append(buffer, std::size_t(n) < sizeof buffer ? std::size_t(n) : sizeof buffer - 1);
+    if (n <= 0) return;
+    if (std::size_t(n) < sizeof buffer) {
+        out.append(buffer, std::size_t(n));
+        return;
+    }
+    // A real's digits can pass the buffer (the largest double has 309 before the point): print again
+    // at the length it takes, bounded by the width and precision limits.
+    const std::size_t at = out.size();
+    out.resize(at + std::size_t(n) + 1);
+    std::snprintf(&out[at], std::size_t(n) + 1, conversion.c_str(), value);
+    out.resize(at + std::size_t(n));
 }
 
 void appendText(std::string& out, const std::string& flags, const std::string& width,

@@ -1,5 +1,5 @@
 // Decoded picture in memory: RGBA8, unpremultiplied, rows top first.
-// Owns its pixel buffer; PNG is the only format read and written (libpng).
+// Owns its pixel buffer; PNG is the only format read (through libpng) and written (our writer over zlib).
 #pragma once
 
 #include <cstddef>
@@ -40,5 +40,19 @@ private:
     int _width = 0;
     int _height = 0;
 };
+
+// How raw RGBA8 pixels go into a PNG: rows bottom first (as the rasteriser draws them), alpha left out
+// (a screen is opaque), zlib's level (1 is the fastest; below 0 zlib's own default), and how many threads
+// deflate bands of rows side by side.
+struct PngLayout {
+    bool bottomRowFirst = false;
+    bool withoutAlpha = false;
+    int compressionLevel = -1;
+    int threads = 1;
+};
+
+// The PNG of width × height RGBA8 pixels, appended to out; false (out as it was) when it cannot be made.
+bool encodePng(const unsigned char* rgba, int width, int height, const PngLayout& layout,
+               std::vector<unsigned char>& out);
 
 }  // namespace engine

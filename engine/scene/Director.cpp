@@ -41,9 +41,6 @@ Director::~Director() {
     // may hold nodes) go first, since no frame will deliver them now.
     g_director = this;
     MainThread::clear();
-    for (auto& hook : _destroyHooks)
-        hook();
-    _destroyHooks.clear();
     for (auto& [id, touch] : _touches)
         touch->release();
     _touches.clear();
@@ -59,6 +56,10 @@ Director::~Director() {
     _actionManager->removeAllActions();
     _scheduler->unscheduleAll();
     AutoreleasePool::drain();
+    // After the nodes: one that asks for a service while it is destroyed must not make it anew.
+    for (auto& hook : _destroyHooks)
+        hook();
+    _destroyHooks.clear();
     delete _renderer;
     _scheduler->setActionManager(nullptr);
     delete _actionManager;

@@ -85,7 +85,8 @@ public:
     // Defined by the texture library.
     TextureCache* getTextureCache() const;
 
-    // Run when the director is destroyed, before its parts go (for services that hang off it).
+    // Run when the director is destroyed, after its scenes and before its parts go (for services that
+    // hang off it).
     void atDestroy(std::function<void()> hook) { _destroyHooks.push_back(std::move(hook)); }
 
 private:

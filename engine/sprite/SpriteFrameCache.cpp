@@ -1,8 +1,10 @@
 #include "engine/sprite/SpriteFrameCache.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 
+#include "engine/render/Image.h"
 #include "engine/render/Texture2D.h"
 #include "engine/render/TextureCache.h"
 #include "engine/scene/Director.h"
@@ -18,8 +20,12 @@ SpriteFrameCache* g_instance = nullptr;
 constexpr int kSheetFormatPlain = 2;
 constexpr int kSheetFormatTextureRect = 3;
 
-// The numbers of a "{{x,y},{w,h}}" or "{x,y}" text, in order; missing ones are 0.
-void readNumbers(const std::string& text, float* out, int count) {
+// No texture is wider or higher than this, so no frame number of a sheet may pass it either way.
+constexpr float kMaxFrameNumber = float(Image::kMaxSide);
+
+// The numbers of a "{{x,y},{w,h}}" or "{x,y}" text, in order; missing ones are 0. False when one is not
+// finite or lies beyond any texture: such a frame would reach the rasteriser's conversions to int.
+bool readNumbers(const std::string& text, float* out, int count) {
     for (int i = 0; i < count; ++i)
         out[i] = 0.0f;
     const char* p = text.c_str();
@@ -32,26 +38,30 @@ void readNumbers(const std::string& text, float* out, int count) {
                 ++p;
                 continue;
             }
+            if (!(std::fabs(value) <= kMaxFrameNumber)) return false;
             out[found++] = value;
             p = end;
         } else {
             ++p;
         }
     }
+    return true;
 }
 
-Rect rectFrom(const ValueMap& dict, const char* key) {
+bool rectFrom(const ValueMap& dict, const char* key, Rect& out) {
     float v[4];
     auto it = dict.find(key);
-    readNumbers(it != dict.end() ? it->second.asString() : std::string(), v, 4);
-    return Rect(v[0], v[1], v[2], v[3]);
+    if (!readNumbers(it != dict.end() ? it->second.asString() : std::string(), v, 4)) return false;
+    out = Rect(v[0], v[1], v[2], v[3]);
+    return true;
 }
 
-Vec2 pointFrom(const ValueMap& dict, const char* key) {
+bool pointFrom(const ValueMap& dict, const char* key, Vec2& out) {
     float v[2];
     auto it = dict.find(key);
-    readNumbers(it != dict.end() ? it->second.asString() : std::string(), v, 2);
-    return Vec2(v[0], v[1]);
+    if (!readNumbers(it != dict.end() ? it->second.asString() : std::string(), v, 2)) return false;
+    out = Vec2(v[0], v[1]);
+    return true;
 }
 
 bool boolFrom(const ValueMap& dict, const char* key) {
@@ -131,21 +141,17 @@ void SpriteFrameCache::addFramesFromDictionary(const ValueMap& sheet, Texture2D*
     for (const auto& [name, entry] : frames->second.asValueMap()) {
         if (entry.getType() != Value::Type::MAP || _frames.count(name)) continue;
         const ValueMap& dict = entry.asValueMap();
+        const bool plain = format != kSheetFormatTextureRect;
         Rect rect;
         Vec2 offset;
-        Size original;
-        bool rotated = false;
-        if (format == kSheetFormatTextureRect) {
-            rect = rectFrom(dict, "textureRect");
-            offset = pointFrom(dict, "spriteOffset");
-            original = Size(pointFrom(dict, "spriteSourceSize"));
-            rotated = boolFrom(dict, "textureRotated");
-        } else {
-            rect = rectFrom(dict, "frame");
-            offset = pointFrom(dict, "offset");
-            original = Size(pointFrom(dict, "sourceSize"));
-            rotated = boolFrom(dict, "rotated");
+        Vec2 source;
+        if (!rectFrom(dict, plain ? "frame" : "textureRect", rect) ||
+            !pointFrom(dict, plain ? "offset" : "spriteOffset", offset) ||
+            !pointFrom(dict, plain ? "sourceSize" : "spriteSourceSize", source)) {
+            continue;
         }
+        const bool rotated = boolFrom(dict, plain ? "rotated" : "textureRotated");
+        Size original(source);
         if (original.width <= 0 || original.height <= 0) original = rect.size;
         const Rect rectInPoints(rect.origin / scale, rect.size / scale);
         SpriteFrame* frame =

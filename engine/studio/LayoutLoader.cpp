@@ -1,6 +1,8 @@
 #include "engine/studio/LayoutLoader.h"
 
 #include <algorithm>
+#include <map>
+#include <memory>
 #include <vector>
 
 #include "engine/base/BlendFunc.h"
@@ -33,6 +35,23 @@ struct BuildContext {
     // Files being built, outermost first, to refuse a file that includes itself.
     std::vector<std::string> files;
     std::vector<Widget*> widgetsWithCallbacks;
+    // Each nested file is read and parsed once per load, however many records name it; null when it
+    // does not load.
+    std::map<std::string, std::unique_ptr<LayoutFile>> nestedFiles;
+    int nodesLeft = LayoutLoader::kMaxNodes;
+
+    // Counts one more node against the budget; false once it is spent.
+    bool takeNode() { return --nodesLeft >= 0; }
+    bool overBudget() const { return nodesLeft < 0; }
+
+    const LayoutFile* nested(const std::string& file) {
+        auto [entry, added] = nestedFiles.try_emplace(file);
+        if (added) {
+            auto layout = std::make_unique<LayoutFile>();
+            if (layout->load(file)) entry->second = std::move(layout);
+        }
+        return entry->second.get();
+    }
 };
 
 Node* buildNode(const NodeRecord& record, BuildContext& context, int depth);
@@ -259,15 +278,16 @@ Node* buildProjectNode(const NodeRecord& record, BuildContext& context, int dept
     std::string file;
     record.getString("file", file);
     const bool recursive = std::find(context.files.begin(), context.files.end(), file) != context.files.end();
-    LayoutFile nested;
     Node* node = nullptr;
-    if (!file.empty() && !recursive && int(context.files.size()) < LayoutLoader::kMaxFileNesting &&
-        nested.load(file)) {
-        context.files.push_back(file);
-        node = buildNode(NodeRecord(*nested.root), context, depth);
-        context.files.pop_back();
+    if (!file.empty() && !recursive && int(context.files.size()) < LayoutLoader::kMaxFileNesting) {
+        if (const LayoutFile* nested = context.nested(file)) {
+            context.files.push_back(file);
+            node = buildNode(NodeRecord(*nested->root), context, depth);
+            context.files.pop_back();
+        }
     }
-    if (!node) node = Node::create();
+    if (context.overBudget()) return nullptr;
+    if (!node && context.takeNode()) node = Node::create();
     if (node) applyProjectOverrides(node, record);
     return node;
 }
@@ -285,6 +305,7 @@ void addBuiltChild(Node* parent, Node* child) {
 Node* buildNode(const NodeRecord& record, BuildContext& context, int depth) {
     if (depth > LayoutLoader::kMaxNodeDepth) return nullptr;
     if (record.getType() == "ProjectNode") return buildProjectNode(record, context, depth);
+    if (!context.takeNode()) return nullptr;
 
     Node* node = nullptr;
     std::string customClass;
@@ -306,6 +327,7 @@ Node* buildNode(const NodeRecord& record, BuildContext& context, int depth) {
         context.widgetsWithCallbacks.push_back(widget);
     }
     for (const NodeRecord& childRecord : record.getChildren()) {
+        if (context.overBudget()) break;
         if (Node* child = buildNode(childRecord, context, depth + 1)) addBuiltChild(node, child);
     }
     return node;
@@ -334,6 +356,8 @@ Node* buildTree(const LayoutFile& layout, const std::string& name) {
     BuildContext context;
     if (!name.empty()) context.files.push_back(name);
     Node* root = buildNode(NodeRecord(*layout.root), context, 0);
+    // What was built is autoreleased and goes at the next drain.
+    if (context.overBudget()) return nullptr;
     if (root) bindCallbacks(context);
     return root;
 }

@@ -4,6 +4,7 @@
 #include "data/DecoMasterData.h"
 #include "data/PlayerRequest.h"
 #include "data/UserCleaningData.h"
+#include "engine/base/PrintfText.h"
 #include "manager/GameManager.h"
 #include "network/ServerAPI.h"
 
@@ -18,11 +19,12 @@ void FriendDetailData::loadData(ReceiveData* reply) {
 }
 
 void FriendDetailData::GetFriendDetail(int id) {
-    sendPlayerWhere(API_GET_FRIEND_DETAIL, formatValue("%d", id), GameManager::getInstance()->getBackupRID());
+    sendPlayerWhere(API_GET_FRIEND_DETAIL, engine::printfText("%d", id),
+                    GameManager::getInstance()->getBackupRID());
 }
 
 void FriendDetailData::updateUserFriendCleaningData(int gold, int id) {
-    sendPlayerWhere(API_UPDATE_FRIEND_CLEANING, formatValue("%d,%d", gold, id),
+    sendPlayerWhere(API_UPDATE_FRIEND_CLEANING, engine::printfText("%d,%d", gold, id),
                     GameManager::getInstance()->getBackupRID());
 }
 

@@ -2,6 +2,7 @@
 
 #include "data/PlayerRequest.h"
 #include "data/UserData.h"
+#include "engine/base/PrintfText.h"
 #include "network/ServerAPI.h"
 
 void FriendSearchData::loadData(ReceiveData* reply) {
@@ -21,5 +22,5 @@ void FriendSearchData::loadData(ReceiveData* reply) {
 
 void FriendSearchData::randomSearchFriend() {
     sendPlayerWhere(API_RANDOM_SEARCH_FRIEND,
-                    formatValue("%d", UserData::getInstance()->getUserData()->LEVEL));
+                    engine::printfText("%d", UserData::getInstance()->getUserData()->LEVEL));
 }

@@ -2,11 +2,9 @@
 // for the own id kept aside during a friend visit. The reply comes back through the reply routing.
 #pragma once
 
-#include <cstdarg>
 #include <cstdlib>
 #include <string>
 
-#include "engine/base/PrintfText.h"
 #include "network/GameConnect.h"
 #include "network/ServerAPIRequest.h"
 
@@ -24,15 +22,6 @@ inline void sendPlayerUpdate(int apiId, const std::string& update) {
 
 inline void sendPlayerWhere(int apiId, const std::string& where, int backupRid = 0) {
     sendPlayerRequest(apiId, nullptr, where.c_str(), backupRid);
-}
-
-// printf into a string; "" when the format fails.
-__attribute__((format(printf, 1, 2))) inline std::string formatValue(const char* format, ...) {
-    va_list args;
-    va_start(args, format);
-    std::string out = engine::vprintfText(format, args);
-    va_end(args);
-    return out;
 }
 
 // One element of the underscore lists of the placement and sales saves: "%d_".

@@ -2,6 +2,7 @@
 
 #include "data/PlayerRequest.h"
 #include "data/RecordMap.h"
+#include "engine/base/PrintfText.h"
 #include "network/ServerAPI.h"
 
 namespace {
@@ -34,5 +35,5 @@ int SalesRankingData::getRankFromRID(int rid) const {
 }
 
 void SalesRankingData::update(int n) {
-    sendPlayerWhere(API_UPDATE_SALES_RANKING, formatValue("%d", n));
+    sendPlayerWhere(API_UPDATE_SALES_RANKING, engine::printfText("%d", n));
 }

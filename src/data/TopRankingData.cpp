@@ -5,6 +5,7 @@
 #include "data/PlayerRequest.h"
 #include "data/RecordMap.h"
 #include "data/UserRankingData.h"
+#include "engine/base/PrintfText.h"
 #include "network/ServerAPI.h"
 
 namespace {
@@ -30,7 +31,7 @@ void TopRankingData::requestTopRanking(int period, int kind) {
     const std::string where = rankingWhereValue(period, kind);
     if (where.empty()) return;
     sendPlayerWhere(API_REQUEST_TOP_RANKING,
-                    formatValue("%s,%d,%d", where.c_str(), TOP_RANKING_FIRST, TOP_RANKING_COUNT));
+                    engine::printfText("%s,%d,%d", where.c_str(), TOP_RANKING_FIRST, TOP_RANKING_COUNT));
 }
 
 void TopRankingData::loadData(ReceiveData* reply) {

@@ -4,6 +4,7 @@
 
 #include "data/PlayerRequest.h"
 #include "data/RecordText.h"
+#include "engine/base/PrintfText.h"
 #include "network/ReceiveData.h"
 #include "network/ServerAPI.h"
 
@@ -24,5 +25,5 @@ void UserCheckItem::addUserCheckItem(int id) {
 }
 
 void UserCheckItem::saveData(int id) {
-    sendPlayerWhere(API_SAVE_CHECK_ITEM, formatValue("%d", id));
+    sendPlayerWhere(API_SAVE_CHECK_ITEM, engine::printfText("%d", id));
 }

@@ -7,6 +7,7 @@
 #include "data/SettingParamData.h"
 #include "data/UserData.h"
 #include "data/UserSalesData.h"
+#include "engine/base/PrintfText.h"
 #include "manager/GameManager.h"
 #include "network/ServerAPI.h"
 
@@ -136,5 +137,5 @@ int UserCleaningData::getCleaningGold() const {
 }
 
 void UserCleaningData::updateUserCleaningData(int gold) {
-    sendPlayerWhere(API_UPDATE_USER_CLEANING, formatValue("%d", gold));
+    sendPlayerWhere(API_UPDATE_USER_CLEANING, engine::printfText("%d", gold));
 }

@@ -2,6 +2,7 @@
 
 #include "data/PlayerRequest.h"
 #include "data/RecordMap.h"
+#include "engine/base/PrintfText.h"
 #include "network/ServerAPI.h"
 
 namespace {
@@ -37,5 +38,5 @@ void UserDailyMissionData::getUserMissionData() {
 }
 
 void UserDailyMissionData::missionClear(int id) {
-    sendPlayerWhere(API_DAILY_MISSION_CLEAR, formatValue("%d", id));
+    sendPlayerWhere(API_DAILY_MISSION_CLEAR, engine::printfText("%d", id));
 }

@@ -10,6 +10,7 @@
 #include "data/SettingParamData.h"
 #include "data/UserFriendData.h"
 #include "data/UserLoginBonusData.h"
+#include "engine/base/PrintfText.h"
 #include "manager/GameManager.h"
 #include "manager/Utility.h"
 #include "network/ServerAPI.h"
@@ -214,11 +215,11 @@ void UserData::loadLoginTime(ReceiveData* reply) {
 void UserData::saveUserStatus() {
     const _USER_STATUS_DATA_PARAM& s = m_status;
     const std::string update =
-        formatValue("%d,%lu,%ld,%ld,%ld,%ld,%d,%ld,%ld", s.LEVEL,
-                    static_cast<unsigned long>(static_cast<unsigned>(s.EXP)), static_cast<long>(s.MAKE_HELP),
-                    static_cast<long>(s.HELP_POINT), static_cast<long>(s.FRIEND_PRESENT),
-                    static_cast<long>(s.RANDOM_PRESENT), s.FRIEND_NUM, static_cast<long>(s.GOLD),
-                    static_cast<long>(s.COIN));
+        engine::printfText("%d,%lu,%ld,%ld,%ld,%ld,%d,%ld,%ld", s.LEVEL,
+                           static_cast<unsigned long>(static_cast<unsigned>(s.EXP)),
+                           static_cast<long>(s.MAKE_HELP), static_cast<long>(s.HELP_POINT),
+                           static_cast<long>(s.FRIEND_PRESENT), static_cast<long>(s.RANDOM_PRESENT),
+                           s.FRIEND_NUM, static_cast<long>(s.GOLD), static_cast<long>(s.COIN));
     sendPlayerUpdate(API_SAVE_USER_STATUS, update);
 }
 
@@ -226,27 +227,27 @@ void UserData::setName(const char* ownerName, const char* shopName, int avatar) 
     if (!ownerName || !shopName) return;
     char* owner = Utility::urlEncode(ownerName);
     char* shop = Utility::urlEncode(shopName);
-    if (owner && shop) sendPlayerUpdate(API_SET_NAME, formatValue("%s,%s,%d", owner, shop, avatar));
+    if (owner && shop) sendPlayerUpdate(API_SET_NAME, engine::printfText("%s,%s,%d", owner, shop, avatar));
     std::free(owner);
     std::free(shop);
 }
 
 void UserData::saveShop() {
-    sendPlayerUpdate(API_SAVE_SHOP, formatValue("%d", m_shop.LAYOUT_ID));
+    sendPlayerUpdate(API_SAVE_SHOP, engine::printfText("%d", m_shop.LAYOUT_ID));
 }
 
 void UserData::saveDeco() {
-    sendPlayerUpdate(API_SAVE_DECO, formatValue("%d,%d,%d,%d,%d", m_shop.WALL, m_shop.FLOOR, m_shop.CHAIR,
-                                                m_shop.REGISTER, m_shop.OBJECT));
+    sendPlayerUpdate(API_SAVE_DECO, engine::printfText("%d,%d,%d,%d,%d", m_shop.WALL, m_shop.FLOOR,
+                                                       m_shop.CHAIR, m_shop.REGISTER, m_shop.OBJECT));
 }
 
 void UserData::updateSlotInfo(int slotType, int count, int ticketChange) {
-    sendPlayerUpdate(API_UPDATE_SLOT_INFO, formatValue("%d,%d,%d", slotType, count, ticketChange));
+    sendPlayerUpdate(API_UPDATE_SLOT_INFO, engine::printfText("%d,%d,%d", slotType, count, ticketChange));
 }
 
 void UserData::updateUserBoost(int boostType) {
     const int step = GameManager::getInstance()->getTutorialStep();
     const bool tutorial = step == TUTORIAL_STEP_BOOST_FIRST || step == TUTORIAL_STEP_BOOST_SECOND;
     sendPlayerWhere(tutorial ? API_UPDATE_USER_BOOST_TUTORIAL : API_UPDATE_USER_BOOST,
-                    formatValue("%d", boostType));
+                    engine::printfText("%d", boostType));
 }

@@ -7,6 +7,7 @@
 #include "data/RecordMap.h"
 #include "data/UserData.h"
 #include "engine/base/Clock.h"
+#include "engine/base/PrintfText.h"
 #include "manager/GameManager.h"
 #include "network/ServerAPI.h"
 
@@ -91,9 +92,10 @@ void UserFlavorData::loadData(ReceiveData* reply) {
 void UserFlavorData::saveFlavor(int slot, int count) {
     const P* record = getDataFromSlotNum(slot);
     if (!record) return;
-    sendPlayerUpdate(API_SAVE_FLAVOR, formatValue("%d,%d,%s,%d,%ld,%ld", record->ICE_RECIPE_ID, slot,
-                                                  record->NAME, count, static_cast<long>(record->CREATE_DATE),
-                                                  static_cast<long>(record->COMPLETION_DATE)));
+    sendPlayerUpdate(API_SAVE_FLAVOR,
+                     engine::printfText("%d,%d,%s,%d,%ld,%ld", record->ICE_RECIPE_ID, slot, record->NAME,
+                                        count, static_cast<long>(record->CREATE_DATE),
+                                        static_cast<long>(record->COMPLETION_DATE)));
 }
 
 void UserFlavorData::saveTimeSaving(int slot, int, int stirCount) {
@@ -102,25 +104,25 @@ void UserFlavorData::saveTimeSaving(int slot, int, int stirCount) {
     const std::time_t now = engine::Clock::seconds();
     record->TIME_SAVE_UPDATE_DATE = static_cast<int>(now);
     sendPlayerRequest(API_SAVE_TIME_SAVING,
-                      formatValue("%d,%d,%lu,%d", record->TIME_SAVE_NUM, record->TIME_SAVE_TIME,
-                                  static_cast<unsigned long>(now), stirCount)
+                      engine::printfText("%d,%d,%lu,%d", record->TIME_SAVE_NUM, record->TIME_SAVE_TIME,
+                                         static_cast<unsigned long>(now), stirCount)
                           .c_str(),
-                      formatValue("%d", slot).c_str());
+                      engine::printfText("%d", slot).c_str());
 }
 
 void UserFlavorData::saveFlavorComp(int slot, int tickets) {
     const int api = GameManager::getInstance()->getTutorialStep() == TUTORIAL_STEP_FLAVOR_COMP
                         ? API_SAVE_FLAVOR_COMP_TUTORIAL
                         : API_SAVE_FLAVOR_COMP;
-    sendPlayerUpdate(api, formatValue("%d,%d", slot, tickets));
+    sendPlayerUpdate(api, engine::printfText("%d,%d", slot, tickets));
 }
 
 void UserFlavorData::saveFlavorGet(int slot) {
     const P* record = getDataFromSlotNum(slot);
     if (!record) return;
-    sendPlayerUpdate(API_SAVE_FLAVOR_GET, formatValue("%d,%d", slot, record->ICE_RECIPE_ID));
+    sendPlayerUpdate(API_SAVE_FLAVOR_GET, engine::printfText("%d,%d", slot, record->ICE_RECIPE_ID));
 }
 
 void UserFlavorData::saveFlavorDelete(int slot) {
-    sendPlayerUpdate(API_SAVE_FLAVOR_DELETE, formatValue("%d", slot));
+    sendPlayerUpdate(API_SAVE_FLAVOR_DELETE, engine::printfText("%d", slot));
 }

@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "data/PlayerRequest.h"
+#include "engine/base/PrintfText.h"
 #include "manager/GameManager.h"
 #include "manager/Utility.h"
 #include "network/ServerAPI.h"
@@ -13,7 +14,7 @@ namespace {
 void sendRelation(int api, int id) {
     GameManager* manager = GameManager::getInstance();
     const int backup = id == manager->getRID() ? manager->getBackupRID() : 0;
-    sendPlayerRequest(api, formatValue("%d", id).c_str(), nullptr, backup);
+    sendPlayerRequest(api, engine::printfText("%d", id).c_str(), nullptr, backup);
 }
 
 }  // namespace
@@ -30,7 +31,7 @@ void UserFriendData::loadData(ReceiveData* reply) {
 }
 
 void UserFriendData::getFriendList(int kind) {
-    sendPlayerWhere(API_GET_FRIEND_LIST, formatValue("%d", kind));
+    sendPlayerWhere(API_GET_FRIEND_LIST, engine::printfText("%d", kind));
 }
 
 void UserFriendData::getNameSeach(const char* name) {

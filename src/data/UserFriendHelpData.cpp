@@ -1,6 +1,7 @@
 #include "data/UserFriendHelpData.h"
 
 #include "data/PlayerRequest.h"
+#include "engine/base/PrintfText.h"
 #include "manager/GameManager.h"
 #include "network/ReceiveData.h"
 #include "network/ServerAPI.h"
@@ -47,10 +48,11 @@ void UserFriendHelpData::loadDataHelpFriend(ReceiveData* reply) {
 }
 
 void UserFriendHelpData::update(int id) {
-    sendPlayerRequest(API_UPDATE_FRIEND_HELP, formatValue("%d", id).c_str(), nullptr,
+    sendPlayerRequest(API_UPDATE_FRIEND_HELP, engine::printfText("%d", id).c_str(), nullptr,
                       GameManager::getInstance()->getBackupRID());
 }
 
 void UserFriendHelpData::getHelpSelect(int id) {
-    sendPlayerWhere(API_GET_HELP_SELECT, formatValue("%d", id), GameManager::getInstance()->getBackupRID());
+    sendPlayerWhere(API_GET_HELP_SELECT, engine::printfText("%d", id),
+                    GameManager::getInstance()->getBackupRID());
 }

@@ -2,6 +2,7 @@
 
 #include "data/PlayerRequest.h"
 #include "data/RecordMap.h"
+#include "engine/base/PrintfText.h"
 #include "manager/GameManager.h"
 #include "network/ServerAPI.h"
 
@@ -30,5 +31,5 @@ void UserGachaResultData::update(int gachaId) {
     const int api = GameManager::getInstance()->getTutorialStep() == GACHA_TUTORIAL_STEP
                         ? API_UPDATE_GACHA_RESULT_TUTORIAL
                         : API_UPDATE_GACHA_RESULT;
-    sendPlayerWhere(api, formatValue("%d", gachaId));
+    sendPlayerWhere(api, engine::printfText("%d", gachaId));
 }

@@ -5,6 +5,7 @@
 #include "data/PlayerRequest.h"
 #include "data/RecordMap.h"
 #include "data/UserGoodCountData.h"
+#include "engine/base/PrintfText.h"
 #include "manager/GameManager.h"
 #include "manager/Utility.h"
 #include "network/ServerAPI.h"
@@ -44,7 +45,7 @@ std::string UserGiveGoodData::goodValue(int rid, int kind) {
     if (!*word) return std::string();
     char* encoded = Utility::urlEncode(word);
     if (!encoded) return std::string();
-    std::string value = formatValue("%d,%s", rid, encoded);
+    std::string value = engine::printfText("%d,%s", rid, encoded);
     std::free(encoded);
     return value;
 }

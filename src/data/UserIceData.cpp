@@ -1,6 +1,7 @@
 #include "data/UserIceData.h"
 
 #include "data/PlayerRequest.h"
+#include "engine/base/PrintfText.h"
 #include "network/ServerAPI.h"
 
 namespace {
@@ -24,6 +25,6 @@ void UserIceData::addFromStock(int slot, const _USER_ICE_DATA_PARAM* ice) {
     if (!ice) return;
     const int id = ice->ID;  // the ice may be the slot's own record
     setIceData(slot, ice);
-    sendPlayerRequest(API_ADD_ICE_FROM_STOCK, formatValue("%d,%d", ADD_FROM_STOCK_STATE, slot).c_str(),
-                      formatValue("%d,%d", ADD_FROM_STOCK_FROM, id).c_str());
+    sendPlayerRequest(API_ADD_ICE_FROM_STOCK, engine::printfText("%d,%d", ADD_FROM_STOCK_STATE, slot).c_str(),
+                      engine::printfText("%d,%d", ADD_FROM_STOCK_FROM, id).c_str());
 }

@@ -6,6 +6,7 @@
 #include "data/FriendDetailData.h"
 #include "data/PlayerRequest.h"
 #include "data/UserData.h"
+#include "engine/base/PrintfText.h"
 #include "manager/GameManager.h"
 #include "network/ServerAPI.h"
 
@@ -133,7 +134,7 @@ bool UserIceDataBase::checkLoadIceData() {
 }
 
 void UserIceDataBase::cancelIceData(int id) {
-    sendPlayerUpdate(API_CANCEL_ICE_DATA, formatValue("%d", id));
+    sendPlayerUpdate(API_CANCEL_ICE_DATA, engine::printfText("%d", id));
 }
 
 void UserIceDataBase::saveIceFlavorData(int id) {

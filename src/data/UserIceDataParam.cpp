@@ -7,6 +7,7 @@
 #include "data/PlayerRequest.h"
 #include "data/ReceiveSlot.h"
 #include "data/RecordMap.h"
+#include "engine/base/PrintfText.h"
 #include "network/ServerAPI.h"
 
 namespace {
@@ -79,7 +80,7 @@ void sendPlacementSave(int api, const Placement* placements, int id, int positio
             appendListElement(values[k], placements[p].*(lists[k]));
         appendListElement(values[N], p);
     }
-    std::string update = formatValue("%d,", id);
+    std::string update = engine::printfText("%d,", id);
     for (std::size_t k = 0; k <= N; ++k) {
         if (k) update += ',';
         update += values[k];

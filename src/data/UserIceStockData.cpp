@@ -3,6 +3,7 @@
 #include "data/PlayerRequest.h"
 #include "data/UserData.h"
 #include "data/UserIceData.h"
+#include "engine/base/PrintfText.h"
 #include "network/ServerAPI.h"
 
 namespace {
@@ -127,9 +128,10 @@ void UserIceStockData::checkLoadIceData() {
 
 void UserIceStockData::saveIceDataFromParam(const _USER_ICE_DATA_PARAM* ice, int state) {
     if (!ice) return;
-    sendPlayerUpdate(API_SAVE_ICE_DATA, formatValue("%s,%s,%d,%d,%d,%d,%d,%d,%d,%d", ice->NAME, ice->SUB_NAME,
-                                                    SAVE_ICE_NEW_ID, ice->NUM, ice->CUP_ID, ice->DELICIOUS,
-                                                    ice->spare, ice->PRICE, ice->EXP, state));
+    sendPlayerUpdate(
+        API_SAVE_ICE_DATA,
+        engine::printfText("%s,%s,%d,%d,%d,%d,%d,%d,%d,%d", ice->NAME, ice->SUB_NAME, SAVE_ICE_NEW_ID,
+                           ice->NUM, ice->CUP_ID, ice->DELICIOUS, ice->spare, ice->PRICE, ice->EXP, state));
 }
 
 void UserIceStockData::saveIceFlavorData(int id) {

@@ -8,6 +8,7 @@
 #include "data/RecordMap.h"
 #include "data/ToppingMasterData.h"
 #include "data/UserData.h"
+#include "engine/base/PrintfText.h"
 #include "network/ServerAPI.h"
 #include "ui/ItemHelper.h"
 
@@ -221,8 +222,9 @@ void UserItemData::clear() {
 
 void UserItemData::saveData(int id, int kind, int inUse, int subCategory, int countChange, int ticketChange,
                             int goldChange, int saleFlag) {
-    sendPlayerUpdate(API_SAVE_ITEM, formatValue("%d,%d,%d,%d,%d,%d,%d,%d", id, kind, inUse, subCategory,
-                                                countChange, ticketChange, goldChange, saleFlag));
+    sendPlayerUpdate(API_SAVE_ITEM,
+                     engine::printfText("%d,%d,%d,%d,%d,%d,%d,%d", id, kind, inUse, subCategory, countChange,
+                                        ticketChange, goldChange, saleFlag));
 }
 
 void UserItemData::saveAvatar() {

@@ -2,6 +2,7 @@
 
 #include "data/PlayerRequest.h"
 #include "data/RecordMap.h"
+#include "engine/base/PrintfText.h"
 #include "network/ServerAPI.h"
 
 namespace {
@@ -22,9 +23,9 @@ void UserMissionCheckData::missionCheck() {
 }
 
 void UserMissionCheckData::missionClear(int id) {
-    sendPlayerWhere(API_MISSION_CLEAR, formatValue("%d", id));
+    sendPlayerWhere(API_MISSION_CLEAR, engine::printfText("%d", id));
 }
 
 void UserMissionCheckData::missionUpdate(int id) {
-    sendPlayerWhere(API_MISSION_UPDATE, formatValue("%d", id));
+    sendPlayerWhere(API_MISSION_UPDATE, engine::printfText("%d", id));
 }

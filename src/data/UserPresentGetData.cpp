@@ -5,6 +5,7 @@
 #include "data/PlayerRequest.h"
 #include "data/RecordMap.h"
 #include "data/UserData.h"
+#include "engine/base/PrintfText.h"
 #include "network/ServerAPI.h"
 
 namespace {
@@ -39,7 +40,7 @@ void UserPresentGetData::getResult(ReceiveData* reply) {
 }
 
 void UserPresentGetData::getPresent(int id) {
-    sendPlayerWhere(API_GET_PRESENT, formatValue("%d", id));
+    sendPlayerWhere(API_GET_PRESENT, engine::printfText("%d", id));
 }
 
 void UserPresentGetData::getPresentAll() {
@@ -49,10 +50,11 @@ void UserPresentGetData::getPresentAll() {
 void UserPresentGetData::sendFriendPresent(int rid, int a, int b, int c, int d) {
     sendPlayerUpdate(
         API_SEND_FRIEND_PRESENT,
-        formatValue("%d,%s,%d,%d,%d,%d", rid, UserData::getInstance()->getOwnerName(), a, b, c, d));
+        engine::printfText("%d,%s,%d,%d,%d,%d", rid, UserData::getInstance()->getOwnerName(), a, b, c, d));
 }
 
 void UserPresentGetData::sendRandomPresent(int a, int b, int c, int d) {
-    sendPlayerUpdate(API_SEND_RANDOM_PRESENT,
-                     formatValue("%s,%d,%d,%d,%d", UserData::getInstance()->getOwnerName(), a, b, c, d));
+    sendPlayerUpdate(
+        API_SEND_RANDOM_PRESENT,
+        engine::printfText("%s,%d,%d,%d,%d", UserData::getInstance()->getOwnerName(), a, b, c, d));
 }

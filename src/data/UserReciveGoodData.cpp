@@ -2,6 +2,7 @@
 
 #include "data/PlayerRequest.h"
 #include "data/RecordMap.h"
+#include "engine/base/PrintfText.h"
 #include "network/ServerAPI.h"
 
 namespace {
@@ -48,5 +49,5 @@ void UserReciveGoodData::getReceiveGood() {
 }
 
 void UserReciveGoodData::updateReceiveGoodNewClear(int id) {
-    sendPlayerWhere(API_RECEIVE_GOOD_NEW_CLEAR, formatValue("%d", id));
+    sendPlayerWhere(API_RECEIVE_GOOD_NEW_CLEAR, engine::printfText("%d", id));
 }

@@ -5,6 +5,7 @@
 
 #include "data/PlayerRequest.h"
 #include "data/UserIceData.h"
+#include "engine/base/PrintfText.h"
 #include "manager/Utility.h"
 #include "network/ServerAPI.h"
 
@@ -23,7 +24,7 @@ void UserSalesData::update(int amount) {
                        Utility::urlEncode(ids.c_str())};
     if (encoded[0] && encoded[1] && encoded[2])
         sendPlayerUpdate(API_UPDATE_SALES,
-                         formatValue("%d,%s,%s,%s", amount, encoded[0], encoded[1], encoded[2]));
+                         engine::printfText("%d,%s,%s,%s", amount, encoded[0], encoded[1], encoded[2]));
     for (char* list : encoded)
         std::free(list);
 }

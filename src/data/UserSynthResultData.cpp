@@ -2,6 +2,7 @@
 
 #include "data/PlayerRequest.h"
 #include "data/RecordMap.h"
+#include "engine/base/PrintfText.h"
 #include "network/ServerAPI.h"
 
 namespace {
@@ -26,6 +27,6 @@ void UserSynthResultData::loadData(ReceiveData* reply) {
 
 void UserSynthResultData::update(int item1, int type1, int category1, int item2, int type2, int category2,
                                  int count) {
-    sendPlayerWhere(API_UPDATE_SYNTH_RESULT, formatValue("%d,%d,%d,%d,%d,%d,%d", item1, type1, category1,
-                                                         item2, type2, category2, count));
+    sendPlayerWhere(API_UPDATE_SYNTH_RESULT, engine::printfText("%d,%d,%d,%d,%d,%d,%d", item1, type1,
+                                                                category1, item2, type2, category2, count));
 }

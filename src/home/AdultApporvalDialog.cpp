@@ -54,9 +54,9 @@ bool AdultApporvalDialog::init() {
     // Without its layout the gate still stands: no answer can be given, so the game is not played.
     if (engine::Node* layout = engine::studio::LayoutLoader::createNode(LAYOUT_FILE)) {
         using engine::ui::Widget;
-        m_okButton = dynamic_cast<Widget*>(WidgetUtil::seekNodeByName(layout, "Button_ok"));
-        auto* cancel = dynamic_cast<Widget*>(WidgetUtil::seekNodeByName(layout, "Button_cancel"));
-        m_issueText = dynamic_cast<engine::ui::Text*>(WidgetUtil::seekNodeByName(layout, "Text_issue"));
+        m_okButton = WidgetUtil::seekWidget<Widget>(layout, "Button_ok");
+        auto* cancel = WidgetUtil::seekWidget<Widget>(layout, "Button_cancel");
+        m_issueText = WidgetUtil::seekWidget<engine::ui::Text>(layout, "Text_issue");
         layout->setContentSize(visible);
         engine::ui::Helper::doLayout(layout);
         WidgetUtil::setSpriteTextureAliasTexParameters(layout);
@@ -80,7 +80,7 @@ bool AdultApporvalDialog::init() {
 }
 
 void AdultApporvalDialog::replaceInput(engine::Node* layout) {
-    auto* field = dynamic_cast<engine::ui::TextField*>(WidgetUtil::seekNodeByName(layout, INPUT_FIELD));
+    auto* field = WidgetUtil::seekWidget<engine::ui::TextField>(layout, INPUT_FIELD);
     EditBoxUtil::Options options;
     options.size = engine::Size(INPUT_WIDTH, INPUT_HEIGHT);
     options.inputMode = engine::ui::EditBox::InputMode::NUMERIC;
@@ -123,7 +123,7 @@ bool AdultApporvalDialog::isAnswered() const {
 }
 
 void AdultApporvalDialog::buttonOkEvent(engine::Ref* sender, engine::ui::Widget::TouchEventType type) {
-    if (!WidgetUtil::onTouchParticleEffect(sender, type, WidgetUtil::TOUCH_PARTICLE_FILE, false)) return;
+    if (!WidgetUtil::isTouchEnded(sender, type)) return;
     SoundManager::PlaySE(SE_OK, false);
     if (!isAnswered()) {
         createQuestion();  // the typed text stays
@@ -134,7 +134,7 @@ void AdultApporvalDialog::buttonOkEvent(engine::Ref* sender, engine::ui::Widget:
 }
 
 void AdultApporvalDialog::buttonCancelEvent(engine::Ref* sender, engine::ui::Widget::TouchEventType type) {
-    if (!WidgetUtil::onTouchParticleEffect(sender, type, WidgetUtil::TOUCH_PARTICLE_FILE, false)) return;
+    if (!WidgetUtil::isTouchEnded(sender, type)) return;
     SoundManager::PlaySE(SE_CANCEL, false);
     engine::Director::getInstance()->end();
     removeFromParentAndCleanup(true);

@@ -3,10 +3,10 @@
 #include <new>
 #include <vector>
 
-#include "data/PlayerRequest.h"
 #include "data/UserCleaningData.h"
 #include "data/UserIceData.h"
 #include "engine/base/BlendFunc.h"
+#include "engine/base/PrintfText.h"
 #include "engine/sprite/ParticleSystemQuad.h"
 #include "engine/sprite/Sprite.h"
 #include "engine/sprite/SpriteFrameCache.h"
@@ -68,7 +68,7 @@ const SlotParts& slotParts(int slot) {
 }
 
 std::string partFile(int id, const char* suffix) {
-    return formatValue("%06d/%06d%s", id / PART_FOLDER_STEP * PART_FOLDER_STEP, id, suffix);
+    return engine::printfText("%06d/%06d%s", id / PART_FOLDER_STEP * PART_FOLDER_STEP, id, suffix);
 }
 
 // A single picture as a frame of its own name, read again each time the part is put on.
@@ -227,10 +227,9 @@ engine::Node* AvatarNode::createSoldIceNode(const _USER_ICE_DATA_PARAM& ice) {
     engine::Node* node = engine::studio::LayoutLoader::createNode(SOLD_ICE_FILE);
     if (!node) return nullptr;
     WidgetUtil::setTextNumber(
-        dynamic_cast<engine::ui::Text*>(WidgetUtil::seekNodeByName(node, "Text_gold")),
+        WidgetUtil::seekWidget<engine::ui::Text>(node, "Text_gold"),
         UserCleaningData::getInstance()->getIceValue(ice.PRICE, CLEANING_PERCENT_CURRENT));
-    WidgetUtil::setTextNumber(dynamic_cast<engine::ui::Text*>(WidgetUtil::seekNodeByName(node, "Text_exp")),
-                              ice.EXP);
+    WidgetUtil::setTextNumber(WidgetUtil::seekWidget<engine::ui::Text>(node, "Text_exp"), ice.EXP);
     return node;
 }
 

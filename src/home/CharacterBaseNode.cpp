@@ -98,7 +98,7 @@ void CharacterBaseNode::resume() {
 }
 
 void CharacterBaseNode::setPartFrame(engine::Node* root, const char* name, const std::string& frameName) {
-    auto* sprite = dynamic_cast<engine::Sprite*>(WidgetUtil::seekNodeByName(root, name));
+    auto* sprite = WidgetUtil::seekWidget<engine::Sprite>(root, name);
     engine::SpriteFrame* frame = engine::SpriteFrameCache::getInstance()->getSpriteFrameByName(frameName);
     if (sprite && frame) sprite->setSpriteFrame(frame);
 }

@@ -7,11 +7,11 @@
 
 #include "data/IceRecipeTypeData.h"
 #include "data/LevelUPEXPMasterData.h"
-#include "data/PlayerRequest.h"
 #include "data/SettingParamData.h"
 #include "data/UserData.h"
 #include "data/UserIceDataBase.h"
 #include "engine/base/Clock.h"
+#include "engine/base/PrintfText.h"
 #include "engine/sprite/Sprite.h"
 #include "engine/sprite/SpriteFrameCache.h"
 #include "engine/studio/ActionTimeline.h"
@@ -60,7 +60,7 @@ constexpr CharacterBaseNode::PartPicture BACK_PARTS[] = {
 };
 
 std::string iceFrame(int type) {
-    return formatValue("00_common/00_common_ice%d.png", type);
+    return engine::printfText("00_common/00_common_ice%d.png", type);
 }
 
 int flavorPositions(const UserIceDataBase* showcase) {
@@ -120,15 +120,15 @@ void CharacterNode::changeSkin(int id) {
         engine::Node* root = m_dirNodes[dir];
         if (!root) continue;
         if (dir == DIR_FRONT_RIGHT || dir == DIR_FRONT_LEFT) {
-            frames->addSpriteFramesWithFile(formatValue("%04d/%04d_Plist.plist", id, id),
-                                            formatValue("%04d/%04d_Plist.png", id, id));
+            frames->addSpriteFramesWithFile(engine::printfText("%04d/%04d_Plist.plist", id, id),
+                                            engine::printfText("%04d/%04d_Plist.png", id, id));
             for (const PartPicture& part : FRONT_PARTS)
-                setPartFrame(root, part.node, formatValue("%04d/%04d%s.png", id, id, part.suffix));
+                setPartFrame(root, part.node, engine::printfText("%04d/%04d%s.png", id, id, part.suffix));
         } else {
-            frames->addSpriteFramesWithFile(formatValue("%04d_b/%04d_b_Plist.plist", id, id),
-                                            formatValue("%04d_b/%04d_b_Plist.png", id, id));
+            frames->addSpriteFramesWithFile(engine::printfText("%04d_b/%04d_b_Plist.plist", id, id),
+                                            engine::printfText("%04d_b/%04d_b_Plist.png", id, id));
             for (const PartPicture& part : BACK_PARTS)
-                setPartFrame(root, part.node, formatValue("%04d_b/%04d%s.png", id, id, part.suffix));
+                setPartFrame(root, part.node, engine::printfText("%04d_b/%04d%s.png", id, id, part.suffix));
         }
     }
 }

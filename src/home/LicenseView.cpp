@@ -33,8 +33,7 @@ bool LicenseView::init() {
     m_root = engine::studio::LayoutLoader::createNode(LAYOUT_FILE);
     if (m_root) {
         m_panel = WidgetUtil::seekNodeByName(m_root, "Panel_view");
-        auto* button =
-            dynamic_cast<engine::ui::Widget*>(WidgetUtil::seekNodeByName(m_root, "Button_license"));
+        auto* button = WidgetUtil::seekWidget<engine::ui::Widget>(m_root, "Button_license");
         m_root->setContentSize(engine::Director::getInstance()->getVisibleSize());
         engine::ui::Helper::doLayout(m_root);
         WidgetUtil::setSpriteTextureAliasTexParameters(m_root);
@@ -62,7 +61,7 @@ void LicenseView::addWebView(const std::string& url) {
 }
 
 void LicenseView::buttonLicenseEvent(engine::Ref* sender, engine::ui::Widget::TouchEventType type) {
-    if (!WidgetUtil::onTouchParticleEffect(sender, type, WidgetUtil::TOUCH_PARTICLE_FILE, false)) return;
+    if (!WidgetUtil::isTouchEnded(sender, type)) return;
     SoundManager::PlaySE(SE_OK, false);
     if (m_acceptCallback) m_acceptCallback();
     LocalSaveData::getInstance()->saveBooleanData(LOCAL_KEY_LICENSE, true);

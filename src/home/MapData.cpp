@@ -499,6 +499,8 @@ engine::Sprite* MapData::createWallSprite(const UserShopRectData* rects, int wid
 
     engine::Sprite* wall = engine::Sprite::createWithTexture(target->getTexture());
     if (!wall) return nullptr;
+    // The picture is not premultiplied: blended as if it were, its clear white would cover what lies below.
+    wall->setBlendFunc(engine::BlendFunc::ALPHA_NON_PREMULTIPLIED);
     wall->setAnchorPoint(engine::Vec2(origin / float(targetWidth), 0.0f));
     wall->setPosition(engine::Vec2(back.x, front));
     return wall;

@@ -4,6 +4,7 @@
 #include <deque>
 
 #include "data/PlayerRequest.h"
+#include "engine/base/PrintfText.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
 #include "manager/GameManager.h"
@@ -194,7 +195,7 @@ void TapjoyIntegration::addTicket(int count) {
         }
     }
     // The balance can come in during a friend visit; the tickets are the player's, not the friend's.
-    sendPlayerRequest(API_ADD_TICKET, formatValue("%d", count).c_str(), nullptr,
+    sendPlayerRequest(API_ADD_TICKET, engine::printfText("%d", count).c_str(), nullptr,
                       GameManager::getInstance()->getBackupRID());
 }
 

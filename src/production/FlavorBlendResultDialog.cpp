@@ -56,14 +56,14 @@ void FlavorBlendResultDialog::initRecipeInfo(const _SYNTH_RECIPE_MASTER_DATA_PAR
     showRecipe(*made);
     // Without a type row there is no icon to show, rather than the layout's stand-in.
     const auto* type = IceRecipeTypeData::getInstance()->getDataFromID(made->ICE_RECIPE_ID);
-    auto* icon = dynamic_cast<engine::Sprite*>(WidgetUtil::seekNodeByName(m_layout, "Sprite_ice_category"));
+    auto* icon = WidgetUtil::seekWidget<engine::Sprite>(m_layout, "Sprite_ice_category");
     if (!type || !icon) return;
     ItemHelper::setIceTypeIconSprite(icon, type->SPECIFIC_ID);
     icon->setVisible(true);
 }
 
 void FlavorBlendResultDialog::buttonOkEvent(engine::Ref* sender, TouchEventType type) {
-    if (!WidgetUtil::onTouchParticleEffect(sender, type, WidgetUtil::TOUCH_PARTICLE_FILE, false)) return;
+    if (!WidgetUtil::isTouchEnded(sender, type)) return;
     if (m_okCallback) {
         m_okCallback();
         return;

@@ -15,6 +15,7 @@
 #include "manager/GameManager.h"
 #include "production/FlavorRecipeItemNode.h"
 #include "production/FlavorRecipeScreen.h"
+#include "ui/ItemHelper.h"
 #include "ui/WidgetUtil.h"
 
 namespace {
@@ -56,16 +57,8 @@ bool FlavorMakeItemNode::init() {
 
 void FlavorMakeItemNode::addPicture(int id) {
     if (!m_root) return;
-    if (m_panelImage) {
-        char file[32];
-        std::snprintf(file, sizeof file, "Thum_%d.png", id);
-        if (engine::Sprite* picture = engine::Sprite::create(file)) {
-            picture->setAnchorPoint(engine::Vec2(0, 1));
-            picture->setPosition(0, m_panelImage->getContentSize().height);
-            picture->setName(FlavorRecipeItemNode::PICTURE_NAME);
-            m_panelImage->addChild(picture);
-        }
-    }
+    if (engine::Sprite* picture = ItemHelper::addItemIconToPanel(m_panelImage, id))
+        picture->setName(FlavorRecipeItemNode::PICTURE_NAME);
     const engine::Size size = getContentSize();
     m_root->setAnchorPoint(engine::Vec2::ANCHOR_MIDDLE);
     m_root->setPosition(size.width / 2, size.height / 2);
@@ -160,7 +153,7 @@ void FlavorMakeItemNode::panelImageClicked() {
 }
 
 void FlavorMakeItemNode::buttonBuyEvent(engine::Ref* sender, TouchEventType type) {
-    if (!WidgetUtil::onTouchParticleEffect(sender, type, WidgetUtil::TOUCH_PARTICLE_FILE, false)) return;
+    if (!WidgetUtil::isTouchEnded(sender, type)) return;
     if (m_longPress) {
         m_longPress = false;
         return;

@@ -1,6 +1,5 @@
 #include "production/FlavorRecipeItemNode.h"
 
-#include <cstdio>
 #include <new>
 
 #include "data/IceRecipeMasterData.h"
@@ -13,6 +12,7 @@
 #include "engine/studio/LayoutLoader.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
+#include "ui/ItemHelper.h"
 #include "ui/QORImage.h"
 #include "ui/WidgetUtil.h"
 
@@ -24,12 +24,6 @@ constexpr float SELECTED_SCALE_PEAK = 1.2f;
 constexpr float SWAY_STEP_SECONDS = 0.25f;
 constexpr float SWAY_RIGHT = 3.0f;
 constexpr float SWAY_LEFT = -5.0f;
-
-engine::Sprite* recipePicture(int recipeId) {
-    char file[32];
-    std::snprintf(file, sizeof file, "Thum_%d.png", recipeId);
-    return engine::Sprite::create(file);
-}
 
 void show(engine::Node* node, bool visible) {
     if (node) node->setVisible(visible);
@@ -67,14 +61,9 @@ void FlavorRecipeItemNode::initItemData(int recipeId, int status) {
     m_status = status;
     m_recipeId = recipeId;
     if (!m_root) return;
-    if (m_panelItem) {
-        if (engine::Sprite* picture = recipePicture(recipeId)) {
-            if (status == RECIPE_AVAILABLE || status == RECIPE_LOCKED) QORImage::graySprite(picture);
-            picture->setAnchorPoint(engine::Vec2(0, 1));
-            picture->setPosition(0, m_panelItem->getContentSize().height);
-            picture->setName(PICTURE_NAME);
-            m_panelItem->addChild(picture);
-        }
+    if (engine::Sprite* picture = ItemHelper::addItemIconToPanel(m_panelItem, recipeId)) {
+        if (status == RECIPE_AVAILABLE || status == RECIPE_LOCKED) QORImage::graySprite(picture);
+        picture->setName(PICTURE_NAME);
     }
     const engine::Size size = getContentSize();
     m_root->setAnchorPoint(engine::Vec2::ANCHOR_MIDDLE);
@@ -188,7 +177,7 @@ bool FlavorRecipeItemNode::convertToStoreItem(_STORE_ITEM_PARAM* out) const {
 }
 
 void FlavorRecipeItemNode::buttonBuyEvent(engine::Ref* sender, TouchEventType type) {
-    if (!WidgetUtil::onTouchParticleEffect(sender, type, WidgetUtil::TOUCH_PARTICLE_FILE, false)) return;
+    if (!WidgetUtil::isTouchEnded(sender, type)) return;
     if (m_longPress) {
         m_longPress = false;
         return;

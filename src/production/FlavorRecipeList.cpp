@@ -65,7 +65,7 @@ void FlavorRecipeList::reInitSelectItem(int recipeId) {
 }
 
 void FlavorRecipeList::buttonCloseEvent(engine::Ref* sender, engine::ui::Widget::TouchEventType type) {
-    if (!WidgetUtil::onTouchParticleEffect(sender, type, WidgetUtil::TOUCH_PARTICLE_FILE, false)) return;
+    if (!WidgetUtil::isTouchEnded(sender, type)) return;
     SoundManager::PlaySE(SE_BUTTON_B, false);
     // The home's recipe-list flag (HomeLayer::setTempRecipeOpenFlag(false)) is cleared here once the
     // home screen offers it.

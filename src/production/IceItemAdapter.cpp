@@ -120,7 +120,7 @@ void IceItemAdapter::dispNodeSale() {
 }
 
 void IceItemAdapter::buttonBuyEvent(engine::Ref* sender, TouchEventType type) {
-    if (!WidgetUtil::onTouchParticleEffect(sender, type, WidgetUtil::TOUCH_PARTICLE_FILE, false)) return;
+    if (!WidgetUtil::isTouchEnded(sender, type)) return;
     if (!convertToStoreItem(&m_storeItem)) return;
     // The material purchase dialog opens over the enclosing ice-making or flavour-making page, which
     // then takes the strip's buy buttons down; neither the pages nor the dialog are part of the

@@ -46,10 +46,6 @@ constexpr int TUTORIAL_FLAVORS_SHOWN = 25;
 constexpr int TUTORIAL_SHOW_TOPPINGS = 27;
 constexpr int TUTORIAL_TOPPINGS_SHOWN = 28;
 
-bool prologue(engine::Ref* sender, engine::ui::Widget::TouchEventType type) {
-    return WidgetUtil::onTouchParticleEffect(sender, type, WidgetUtil::TOUCH_PARTICLE_FILE, false);
-}
-
 }  // namespace
 
 // --- ItemSelectHeaderNode
@@ -93,7 +89,7 @@ ItemSelectHeaderLayer* ItemSelectHeaderNode::strip() const {
 void ItemSelectHeaderNode::turnPage(engine::Ref* sender, engine::ui::Widget::TouchEventType type,
                                     void (*turn)(ItemSelectHeaderLayer*),
                                     std::initializer_list<TutorialMove> tutorial) {
-    if (!prologue(sender, type)) return;
+    if (!WidgetUtil::isTouchEnded(sender, type)) return;
     SoundManager::PlaySE(SE_TAB_CHANGE, false);
     ItemSelectHeaderLayer* header = strip();
     if (!header) return;
@@ -138,7 +134,7 @@ void ItemSelectHeaderNode::onTouchTopping(engine::Ref* sender, engine::ui::Widge
 }
 
 void ItemSelectHeaderNode::onTouchSort(engine::Ref* sender, engine::ui::Widget::TouchEventType type) {
-    if (!prologue(sender, type) || !strip()) return;
+    if (!WidgetUtil::isTouchEnded(sender, type) || !strip()) return;
     SoundManager::PlaySE(SE_TAB_CHANGE, false);
     // The menu opens over the nearest sub-screen above the strip (a HomeSubLayer); that base comes with
     // the home hub, so until then there is no screen to open it over.

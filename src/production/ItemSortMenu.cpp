@@ -4,17 +4,15 @@
 
 #include "engine/label/Label.h"
 #include "engine/render/Factory.h"
-#include "engine/scene/LayerColor.h"
 #include "engine/studio/LayoutLoader.h"
 #include "engine/ui/Button.h"
 #include "manager/SoundManager.h"
 #include "production/ItemSelectHeaderLayer.h"
-#include "ui/ScreenLayer.h"
+#include "ui/ModalDialog.h"
 #include "ui/WidgetUtil.h"
 
 namespace {
 
-constexpr std::uint8_t DIM_OPACITY = 40;
 const engine::Color4B TITLE_SHADOW(76, 207, 255, 255);
 const engine::Size TITLE_SHADOW_OFFSET(2, -2);
 constexpr int TITLE_SHADOW_BLUR = 0;
@@ -38,10 +36,6 @@ bool isSortType(int type) {
     return type >= 1 && type <= ItemSortMenu::SORT_TYPES;
 }
 
-bool prologue(engine::Ref* sender, engine::ui::Widget::TouchEventType type) {
-    return WidgetUtil::onTouchParticleEffect(sender, type, WidgetUtil::TOUCH_PARTICLE_FILE, false);
-}
-
 }  // namespace
 
 const char* ItemSortMenu::getSortTypeTextKey(int type) {
@@ -55,9 +49,7 @@ ItemSortMenu* ItemSortMenu::create() {
 
 bool ItemSortMenu::init() {
     if (!Layer::init()) return false;
-    engine::LayerColor* dim = ScreenLayer::create(DIM_OPACITY, ScreenLayer::fromScreenCentre());
-    if (!dim) return false;
-    addChild(dim);
+    if (!ModalDialog::addDim(this)) return false;
 
     using Handler = void (ItemSortMenu::*)(engine::Ref*, engine::ui::Widget::TouchEventType);
     static constexpr Handler HANDLERS[SORT_TYPES] = {
@@ -106,7 +98,7 @@ void ItemSortMenu::setSort(int type) {
 }
 
 void ItemSortMenu::sortButton(engine::Ref* sender, engine::ui::Widget::TouchEventType type, int sortType) {
-    if (!prologue(sender, type)) return;
+    if (!WidgetUtil::isTouchEnded(sender, type)) return;
     SoundManager::PlaySE(SE_TAB_CHANGE, false);
     setSort(sortType);
     removeFromParent();
@@ -145,7 +137,7 @@ void ItemSortMenu::buttonStockASCEvent(engine::Ref* sender, engine::ui::Widget::
 }
 
 void ItemSortMenu::buttonBackEvent(engine::Ref* sender, engine::ui::Widget::TouchEventType type) {
-    if (!prologue(sender, type)) return;
+    if (!WidgetUtil::isTouchEnded(sender, type)) return;
     SoundManager::PlaySE(SE_BUTTON_B, false);
     removeFromParent();
 }

@@ -81,7 +81,7 @@ MainScene* MainScene::create() {
 bool MainScene::init() {
     if (!engine::Layer::init()) return false;
     m_overlay = nullptr;
-    if (&HomeLayer::create) m_home = HomeLayer::create();
+    m_home = HomeLayer::create();
     if (m_home) addChild(m_home);
     LocalSaveData* save = LocalSaveData::getInstance();
     m_tutorialActive = !save->getBooleanData(LOCAL_KEY_TUTORIAL);

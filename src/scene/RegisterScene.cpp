@@ -121,11 +121,10 @@ bool RegisterScene::init() {
 
 void RegisterScene::bindPage(int page, engine::Node* layout) {
     auto bind = [this, layout](const char* name, void (RegisterScene::*handler)(engine::Ref*), int se) {
-        auto* button = dynamic_cast<Widget*>(WidgetUtil::seekNodeByName(layout, name));
+        auto* button = WidgetUtil::seekWidget<Widget>(layout, name);
         if (!button) return static_cast<Widget*>(nullptr);
         button->addTouchEventListener([this, handler, se](engine::Ref* sender, Widget::TouchEventType type) {
-            if (!WidgetUtil::onTouchParticleEffect(sender, type, WidgetUtil::TOUCH_PARTICLE_FILE, false))
-                return;
+            if (!WidgetUtil::isTouchEnded(sender, type)) return;
             SoundManager::PlaySE(se, false);
             (this->*handler)(sender);
         });
@@ -134,7 +133,7 @@ void RegisterScene::bindPage(int page, engine::Node* layout) {
     switch (page) {
         case 0: {
             bind("Button_ok", &RegisterScene::buttonOkEvent, SE_OK);
-            auto* panel = dynamic_cast<Widget*>(WidgetUtil::seekNodeByName(layout, "Panel_select_avater"));
+            auto* panel = WidgetUtil::seekWidget<Widget>(layout, "Panel_select_avater");
             if (!panel) break;
             panel->setPropagateTouchEvents(true);
             panel->setSwallowTouches(false);
@@ -170,8 +169,7 @@ engine::ui::EditBox* RegisterScene::replaceTextField(engine::Node* holder) {
     options.size = engine::Size(EDIT_WIDTH, EDIT_HEIGHT);
     options.maxLength = NAME_MAX_CHARS;
     return EditBoxUtil::replaceTextField(
-        dynamic_cast<engine::ui::TextField*>(WidgetUtil::seekNodeByName(holder, "TextField_input")), options,
-        this);
+        WidgetUtil::seekWidget<engine::ui::TextField>(holder, "TextField_input"), options, this);
 }
 
 void RegisterScene::onEnterTransitionDidFinish() {
@@ -204,9 +202,7 @@ engine::Node* RegisterScene::pageNode(int page) const {
 }
 
 void RegisterScene::setOkEnabled(int page, bool enabled) {
-    engine::Node* layout = pageNode(page);
-    if (auto* ok = layout ? dynamic_cast<Widget*>(WidgetUtil::seekNodeByName(layout, "Button_ok")) : nullptr)
-        ok->setEnabled(enabled);
+    if (auto* ok = WidgetUtil::seekWidget<Widget>(pageNode(page), "Button_ok")) ok->setEnabled(enabled);
 }
 
 void RegisterScene::changeStatus(int page) {
@@ -269,7 +265,7 @@ void RegisterScene::OKWordProcess() {
         const std::size_t length = engine::cutLength(text, sizeof(name) - 1);
         std::memcpy(name, text.data(), length);
         name[length] = '\0';
-        if (auto* text = dynamic_cast<engine::ui::Text*>(WidgetUtil::seekNodeByName(pageNode(2), textName)))
+        if (auto* text = WidgetUtil::seekWidget<engine::ui::Text>(pageNode(2), textName))
             text->setString(name);
     };
     if (m_nameStep == 0) {
@@ -397,8 +393,7 @@ void RegisterScene::update(float) {
             }
             break;
         case 4:
-            if (auto* go = dynamic_cast<Widget*>(WidgetUtil::seekNodeByName(pageNode(3), "Button_go")))
-                go->setEnabled(true);
+            if (auto* go = WidgetUtil::seekWidget<Widget>(pageNode(3), "Button_go")) go->setEnabled(true);
             if (m_indicator) {
                 m_indicator->stopAnimation();
                 m_indicator->removeFromParent();

@@ -184,7 +184,7 @@ void TitleScene::onExit() {
 }
 
 void TitleScene::addDataRepairButton(engine::Node* layout) {
-    auto* button = dynamic_cast<engine::ui::Widget*>(WidgetUtil::seekNodeByName(layout, REPAIR_BUTTON));
+    auto* button = WidgetUtil::seekWidget<engine::ui::Widget>(layout, REPAIR_BUTTON);
     if (!button) {
         engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile(REPAIR_BUTTON_SHEET);
         button = engine::ui::Button::create(REPAIR_BUTTON_FRAME, REPAIR_BUTTON_FRAME, REPAIR_BUTTON_FRAME,
@@ -199,7 +199,7 @@ void TitleScene::addDataRepairButton(engine::Node* layout) {
     button->addTouchEventListener([this](engine::Ref* sender, engine::ui::Widget::TouchEventType type) {
         // A repair during a login would start a second login and delete files under the running check.
         if (m_busy) return;
-        if (!WidgetUtil::onTouchParticleEffect(sender, type, WidgetUtil::TOUCH_PARTICLE_FILE, false)) return;
+        if (!WidgetUtil::isTouchEnded(sender, type)) return;
         SoundManager::PlaySE(SE_OK, false);
         if (CheckDataRepairDialog* dialog = CheckDataRepairDialog::create()) addChild(dialog);
     });
@@ -398,8 +398,8 @@ bool CheckDataRepairDialog::init() {
     WidgetUtil::setSwallowTouches(this);
 
     using engine::ui::Widget;
-    m_okButton = dynamic_cast<Widget*>(WidgetUtil::seekNodeByName(layout, "Button_ok"));
-    m_cancelButton = dynamic_cast<Widget*>(WidgetUtil::seekNodeByName(layout, "Button_cancel"));
+    m_okButton = WidgetUtil::seekWidget<Widget>(layout, "Button_ok");
+    m_cancelButton = WidgetUtil::seekWidget<Widget>(layout, "Button_cancel");
     if (m_okButton)
         m_okButton->addTouchEventListener(
             [this](engine::Ref* sender, Widget::TouchEventType type) { buttonOkEvent(sender, type); });
@@ -410,7 +410,7 @@ bool CheckDataRepairDialog::init() {
 }
 
 void CheckDataRepairDialog::buttonOkEvent(engine::Ref* sender, engine::ui::Widget::TouchEventType type) {
-    if (!WidgetUtil::onTouchParticleEffect(sender, type, WidgetUtil::TOUCH_PARTICLE_FILE, false)) return;
+    if (!WidgetUtil::isTouchEnded(sender, type)) return;
     if (m_okButton) m_okButton->setEnabled(false);
     if (m_cancelButton) m_cancelButton->setEnabled(false);
     SoundManager::PlaySE(SE_OK, false);

@@ -76,7 +76,7 @@ bool TutorialStepLayer::initWithStep(int step) {
     engine::Node* node = engine::studio::LayoutLoader::createNode(file);
     if (!node) return true;
     node->setContentSize(engine::Director::getInstance()->getVisibleSize());
-    if (auto* panel = dynamic_cast<engine::ui::Layout*>(WidgetUtil::seekNodeByName(node, TOUCH_PANEL))) {
+    if (auto* panel = WidgetUtil::seekWidget<engine::ui::Layout>(node, TOUCH_PANEL)) {
         panel->addTouchEventListener([this](engine::Ref* sender, engine::ui::Widget::TouchEventType type) {
             onTouchPanel(sender, type);
         });

@@ -66,10 +66,9 @@ bool UpdateScene::init() {
         if (engine::Node* tips = WidgetUtil::seekNodeByName(m_layout, "ProjectNode_tips_animation"))
             tips->removeAllChildren();
         engine::Node* background = WidgetUtil::seekNodeByName(m_layout, "Panel_bg");
-        m_progressBar = dynamic_cast<engine::ui::LoadingBar*>(
-            WidgetUtil::seekNodeByName(m_layout, "LoadingBar_progress"));
+        m_progressBar = WidgetUtil::seekWidget<engine::ui::LoadingBar>(m_layout, "LoadingBar_progress");
         if (m_progressBar) m_progressBar->setPercent(0);
-        m_progressText = dynamic_cast<engine::ui::Text*>(WidgetUtil::seekNodeByName(m_layout, "Text_DL"));
+        m_progressText = WidgetUtil::seekWidget<engine::ui::Text>(m_layout, "Text_DL");
         if (m_progressText) m_progressText->setString("0%");
 
         WidgetUtil::playTimeline(m_layout, LAYOUT_FILE);

@@ -17,9 +17,11 @@
 #include "manager/GameManager.h"
 #include "manager/SoundManager.h"
 #include "ui/DefaultMessageBox.h"
+#include "ui/HeaderLayer.h"
 #include "ui/LocalizationUtil.h"
 #include "ui/ModalDialog.h"
 #include "ui/PaidActionTargets.h"
+#include "ui/WidgetUtil.h"
 
 using engine::ui::Button;
 using engine::ui::Text;
@@ -126,7 +128,7 @@ bool DefaultCheckDialogWithTicket::init() {
     m_ticketText = nullptr;
     if (!layout) return true;
     m_ticketText = WidgetUtil::seekWidget<Text>(layout, "Text_user_ticket");
-    ModalDialog::showTickets(m_ticketText);
+    HeaderLayer::showTickets(m_ticketText);
     finishSetUp(layout);
     return true;
 }
@@ -142,7 +144,7 @@ bool DefaultCheckDialogWithGold::init() {
     m_goldText = nullptr;
     if (!layout) return true;
     m_goldText = WidgetUtil::seekWidget<Text>(layout, "Text_user_gold");
-    ModalDialog::showGold(m_goldText);
+    HeaderLayer::showGold(m_goldText);
     finishSetUp(layout);
     return true;
 }
@@ -160,7 +162,7 @@ bool AddSlotCheckDialog::init() {
     if (!layout) return true;
     m_ticketText = WidgetUtil::seekWidget<Text>(layout, "Text_user_ticket");
     m_releaseRankText = WidgetUtil::seekWidget<Text>(layout, "Text_release_rank");
-    ModalDialog::showTickets(m_ticketText);
+    HeaderLayer::showTickets(m_ticketText);
     finishSetUp(layout);
     return true;
 }
@@ -252,18 +254,18 @@ void DefaultCheckDialog::setCancelEvent(TouchHandler handler) {
 // --- Handlers.
 
 void DefaultCheckDialog::buttonCancelEvent(engine::Ref* sender, TouchEventType type) {
-    if (!ModalDialog::isTouchEnded(sender, type)) return;
+    if (!WidgetUtil::isTouchEnded(sender, type)) return;
     ModalDialog::close(this, ModalDialog::SE_CANCEL);
 }
 
 void DefaultCheckDialog::buttonBuyTicketEvent(engine::Ref* sender, TouchEventType type) {
-    if (!ModalDialog::isTouchEnded(sender, type)) return;
+    if (!WidgetUtil::isTouchEnded(sender, type)) return;
     // The ticket shop would open on the parent here; the game has none yet, so the shortage ends here.
     ModalDialog::close(this, ModalDialog::SE_OK);
 }
 
 void DefaultCheckDialog::buttonAddSlotEvent(engine::Ref* sender, TouchEventType type) {
-    if (!ModalDialog::isTouchEnded(sender, type)) return;
+    if (!WidgetUtil::isTouchEnded(sender, type)) return;
     UserData* user = UserData::getInstance();
     if (!user->checkEnoughMoney(COST_TYPE_TICKET, m_price)) {
         ModalDialog::replaceWith(this, createNotEnoughTicketDialog());
@@ -319,7 +321,7 @@ void DefaultCheckDialog::buttonAddSlotEvent(engine::Ref* sender, TouchEventType 
 }
 
 void DefaultCheckDialog::buttonNowCompleteEvent(engine::Ref* sender, TouchEventType type) {
-    if (!ModalDialog::isTouchEnded(sender, type)) return;
+    if (!WidgetUtil::isTouchEnded(sender, type)) return;
     UserData* user = UserData::getInstance();
     if (!user->checkEnoughMoney(COST_TYPE_TICKET, m_price)) {
         ModalDialog::replaceWith(this, createNotEnoughTicketDialog());

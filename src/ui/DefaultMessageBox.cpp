@@ -12,6 +12,7 @@
 #include "ui/ItemHelper.h"
 #include "ui/LocalizationUtil.h"
 #include "ui/ModalDialog.h"
+#include "ui/WidgetUtil.h"
 
 namespace {
 
@@ -112,6 +113,6 @@ void DefaultMessageBox::setOkEvent(TouchHandler handler) {
 }
 
 void DefaultMessageBox::buttonOkEvent(engine::Ref* sender, TouchEventType type) {
-    if (!ModalDialog::isTouchEnded(sender, type)) return;
+    if (!WidgetUtil::isTouchEnded(sender, type)) return;
     ModalDialog::close(this, ModalDialog::SE_OK);
 }

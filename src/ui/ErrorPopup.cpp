@@ -35,9 +35,8 @@ bool ErrorPopup::init() {
     m_callback = nullptr;
     // A missing layout or node leaves that part out; the popup still blocks and acts on taps.
     if (engine::Node* layout = engine::studio::LayoutLoader::createNode(LAYOUT_FILE)) {
-        m_titleImage =
-            dynamic_cast<engine::ui::ImageView*>(WidgetUtil::seekNodeByName(layout, "Image_title"));
-        m_messageText = dynamic_cast<engine::ui::Text*>(WidgetUtil::seekNodeByName(layout, "Text_message"));
+        m_titleImage = WidgetUtil::seekWidget<engine::ui::ImageView>(layout, "Image_title");
+        m_messageText = WidgetUtil::seekWidget<engine::ui::Text>(layout, "Text_message");
         layout->setContentSize(visible);
         engine::ui::Helper::doLayout(layout);
         WidgetUtil::setSpriteTextureAliasTexParameters(layout);

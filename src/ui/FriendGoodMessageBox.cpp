@@ -11,6 +11,7 @@
 #include "engine/ui/Text.h"
 #include "ui/LocalizationUtil.h"
 #include "ui/ModalDialog.h"
+#include "ui/WidgetUtil.h"
 
 namespace {
 
@@ -70,6 +71,6 @@ void FriendGoodMessageBox::setMessageFromKey(const std::string& key, const std::
 }
 
 void FriendGoodMessageBox::buttonOkEvent(engine::Ref* sender, TouchEventType type) {
-    if (!ModalDialog::isTouchEnded(sender, type)) return;
+    if (!WidgetUtil::isTouchEnded(sender, type)) return;
     ModalDialog::close(this, ModalDialog::SE_OK);
 }

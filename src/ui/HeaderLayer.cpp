@@ -35,7 +35,7 @@ engine::ui::Widget::ccWidgetEventCallback HeaderNode::onLocateEventCallback(cons
 }
 
 void HeaderNode::onTouchAddTicket(engine::Ref* sender, engine::ui::Widget::TouchEventType type) {
-    if (!WidgetUtil::onTouchParticleEffect(sender, type, WidgetUtil::TOUCH_PARTICLE_FILE, false)) return;
+    if (!WidgetUtil::isTouchEnded(sender, type)) return;
     if (auto* header = dynamic_cast<HeaderLayer*>(getParent())) header->showAddTicketPopup();
 }
 
@@ -79,13 +79,20 @@ void HeaderLayer::setShowName(const char* name) {
 }
 
 void HeaderLayer::setShowGold() {
-    const _USER_STATUS_DATA_PARAM* status = UserData::getInstance()->getUserData();
-    WidgetUtil::setTextNumber(m_goldText,
-                              long(status->GOLD) + long(UserSalesData::getInstance()->getSales()));
+    showGold(m_goldText);
 }
 
 void HeaderLayer::setShowTicket() {
-    WidgetUtil::setTextNumber(m_ticketText, long(UserData::getInstance()->getUserData()->COIN));
+    showTickets(m_ticketText);
+}
+
+void HeaderLayer::showGold(engine::ui::Text* text) {
+    WidgetUtil::setTextNumber(text, long(UserData::getInstance()->getUserData()->GOLD) +
+                                        long(UserSalesData::getInstance()->getSales()));
+}
+
+void HeaderLayer::showTickets(engine::ui::Text* text) {
+    WidgetUtil::setTextNumber(text, long(UserData::getInstance()->getUserData()->COIN));
 }
 
 void HeaderLayer::setShowRank() {
@@ -127,6 +134,6 @@ engine::Vec2 HeaderLayer::getGoldCenter() const {
 }
 
 void HeaderLayer::showAddTicketPopup() {
-    // The ticket shop and the home floor it opens over are not part of the library yet; with no floor
-    // above the header nothing is shown, which is also the rule off the home screen.
+    // The ticket shop, which opens over the shop-floor view above the header, is not part of the library
+    // yet, so nothing is shown.
 }

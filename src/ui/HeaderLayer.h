@@ -43,6 +43,9 @@ public:
     // GOLD plus the sales not yet saved: the gold the player will have after the next save.
     void setShowGold();
     void setShowTicket();
+    // The same two figures in another text, for the dialogs that show the balance as the header does.
+    static void showGold(engine::ui::Text* text);
+    static void showTickets(engine::ui::Text* text);
     void setShowRank();
     // The share of the way from this level's experience to the next one's; unchanged at the top level.
     void setShowExp();

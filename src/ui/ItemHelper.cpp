@@ -297,14 +297,15 @@ std::string numbered(const char* format, int id) {
     return name;
 }
 
-// A sprite of the picture at the panel's top-left corner.
-void addIconFile(engine::Node* layout, const std::string& file) {
-    if (!layout) return;
+// A sprite of the picture at the panel's top-left corner; null when there is none.
+engine::Sprite* addIconFile(engine::Node* layout, const std::string& file) {
+    if (!layout) return nullptr;
     engine::Sprite* icon = engine::Sprite::create(file);
-    if (!icon) return;
+    if (!icon) return nullptr;
     icon->setAnchorPoint(engine::Vec2(0.0f, 1.0f));
     icon->setPosition(0.0f, layout->getContentSize().height);
     layout->addChild(icon);
+    return icon;
 }
 
 void addStars(engine::Node* target, int n) {
@@ -330,8 +331,8 @@ void ItemHelper::addItemIconToPanel(engine::Node* layout, int kind, int id) {
     addIconFile(layout, numbered(format, id));
 }
 
-void ItemHelper::addItemIconToPanel(engine::Node* layout, int id) {
-    if (id >= 1) addIconFile(layout, numbered("Thum_%d.png", id));
+engine::Sprite* ItemHelper::addItemIconToPanel(engine::Node* layout, int id) {
+    return id >= 1 ? addIconFile(layout, numbered("Thum_%d.png", id)) : nullptr;
 }
 
 void ItemHelper::addItemIconToPanel(engine::Node* layout, const _USER_ITEM_DATA_PARAM* item) {

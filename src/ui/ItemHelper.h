@@ -81,7 +81,8 @@ public:
     // Pictures: each does nothing for a null target, an id below 1 or a missing picture.
     // The thumbnail of the kind at the panel's top-left corner.
     static void addItemIconToPanel(engine::Node* layout, int kind, int id);
-    static void addItemIconToPanel(engine::Node* layout, int id);
+    // The recipe's, cup's or topping's thumbnail ("Thum_<id>.png"); the picture added, or null.
+    static engine::Sprite* addItemIconToPanel(engine::Node* layout, int id);
     static void addItemIconToPanel(engine::Node* layout, const _USER_ITEM_DATA_PARAM* item);
     static void addIconToPanel(engine::Node* layout, const char* file);
     static void addItemIconToImageView(engine::ui::ImageView* view, const _USER_ITEM_DATA_PARAM* item);

@@ -1,7 +1,5 @@
 #include "ui/ModalDialog.h"
 
-#include "data/UserData.h"
-#include "data/UserSalesData.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/LayerColor.h"
@@ -11,11 +9,12 @@
 #include "engine/ui/Layout.h"
 #include "manager/SoundManager.h"
 #include "ui/ScreenLayer.h"
+#include "ui/WidgetUtil.h"
 
 namespace ModalDialog {
 
 bool addDim(engine::Layer* dialog) {
-    engine::LayerColor* dim = ScreenLayer::create(DIM_OPACITY, ScreenLayer::fromScreenCentre());
+    engine::LayerColor* dim = ScreenLayer::create(ScreenLayer::DIM_OPACITY, ScreenLayer::fromScreenCentre());
     if (!dim) return false;
     dialog->addChild(dim);
     return true;
@@ -53,15 +52,6 @@ void loadTitleImage(engine::ui::ImageView* image, const std::string& frameName, 
     engine::SpriteFrameCache::getInstance()->addSpriteFramesWithFile(plist);
     image->loadTexture(frameName, engine::ui::Widget::TextureResType::PLIST);
     image->setContentSize(image->getVirtualRendererSize());
-}
-
-void showTickets(engine::ui::Text* text) {
-    WidgetUtil::setTextNumber(text, long(UserData::getInstance()->getUserData()->COIN));
-}
-
-void showGold(engine::ui::Text* text) {
-    WidgetUtil::setTextNumber(text, long(UserData::getInstance()->getUserData()->GOLD) +
-                                        long(UserSalesData::getInstance()->getSales()));
 }
 
 }  // namespace ModalDialog

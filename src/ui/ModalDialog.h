@@ -1,15 +1,13 @@
 // The shell every modal dialog and message box shares: the dim over the screen, the studio layout sized
-// to the visible area and centred, touch swallowing, the button prologue, the sounds by role and the small
-// text chores of their set-ups. Static helpers; owns nothing.
+// to the visible area and centred, touch swallowing, the sounds by role and the small text chores of their
+// set-ups. Static helpers; owns nothing.
 #pragma once
 
-#include <cstdint>
 #include <string>
 
 #include "engine/label/FormatText.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Widget.h"
-#include "ui/WidgetUtil.h"
 
 namespace engine {
 class Layer;
@@ -21,8 +19,6 @@ class ImageView;
 }  // namespace engine
 
 namespace ModalDialog {
-
-constexpr std::uint8_t DIM_OPACITY = 40;
 
 // Sound effects by the role the dialogs play them in.
 constexpr int SE_OK = 3;
@@ -50,11 +46,6 @@ void setButtonEvent(engine::Node* layout, const std::string& name, TouchHandler 
 // swallows every touch and sits centred on the screen.
 void attachLayout(engine::Layer* dialog, engine::Node* layout);
 
-// The dialogs' button prologue (touch particle, no scale effect): true at the end of the touch only.
-inline bool isTouchEnded(engine::Ref* sender, engine::ui::Widget::TouchEventType type) {
-    return WidgetUtil::onTouchParticleEffect(sender, type, WidgetUtil::TOUCH_PARTICLE_FILE, false);
-}
-
 // Plays the effect and removes the dialog from its parent.
 void close(engine::Node* dialog, int sound);
 // Adds the follow-up (when there is one) to the dialog's parent, then removes the dialog.
@@ -68,9 +59,5 @@ template <typename... Args>
 void formatOwnText(engine::ui::Text* text, const Args&... args) {
     if (text) text->setString(engine::formatText(text->getString(), args...));
 }
-
-// The player's tickets, and the gold with the sales not saved yet (the header's figure).
-void showTickets(engine::ui::Text* text);
-void showGold(engine::ui::Text* text);
 
 }  // namespace ModalDialog

@@ -18,7 +18,6 @@ using TouchEventType = engine::ui::Widget::TouchEventType;
 
 namespace {
 
-constexpr std::uint8_t DIM_OPACITY = 40;
 constexpr float INPUT_DROP = 100.0f;
 
 // The step of a tick of a held button, 0 for a tick that does not act: every third tick up to tick
@@ -39,7 +38,7 @@ NumberInputStepper* NumberInputStepper::create() {
 
 bool NumberInputStepper::init() {
     if (!NumberInputBase::init()) return false;
-    engine::LayerColor* dim = ScreenLayer::create(DIM_OPACITY, Vec2::ZERO);
+    engine::LayerColor* dim = ScreenLayer::create(ScreenLayer::DIM_OPACITY, Vec2::ZERO);
     if (!dim) return false;
     addChild(dim);
     engine::EventListenerTouchOneByOne* listener = engine::EventListenerTouchOneByOne::create();
@@ -52,10 +51,10 @@ bool NumberInputStepper::init() {
 
     if (engine::Node* root = ScreenLayer::addLayoutAtCentre(this, LAYOUT_FILE)) {
         m_root = root;
-        m_valueText = dynamic_cast<engine::ui::Text*>(WidgetUtil::seekNodeByName(root, "Text_number"));
+        m_valueText = WidgetUtil::seekWidget<engine::ui::Text>(root, "Text_number");
         const std::pair<const char*, int> buttons[] = {{"Button_plus", +1}, {"Button_minus", -1}};
         for (const auto& [name, direction] : buttons) {
-            auto* button = dynamic_cast<engine::ui::Button*>(WidgetUtil::seekNodeByName(root, name));
+            auto* button = WidgetUtil::seekWidget<engine::ui::Button>(root, name);
             if (!button) continue;
             button->addTouchEventListener([this, direction = direction](engine::Ref*, TouchEventType type) {
                 HoldRepeat::onButton(this, m_repeatDirection, m_tickCount, direction, type);

@@ -60,9 +60,9 @@ bool NumberStepper::init() {
 
     if (engine::Node* root = ScreenLayer::addLayoutAtCentre(this, LAYOUT_FILE)) {
         m_root = root;
-        m_plusButton = dynamic_cast<engine::ui::Button*>(WidgetUtil::seekNodeByName(root, "Button_plus"));
-        m_minusButton = dynamic_cast<engine::ui::Button*>(WidgetUtil::seekNodeByName(root, "Button_minus"));
-        m_panel = dynamic_cast<engine::ui::Layout*>(WidgetUtil::seekNodeByName(root, "Panel_base"));
+        m_plusButton = WidgetUtil::seekWidget<engine::ui::Button>(root, "Button_plus");
+        m_minusButton = WidgetUtil::seekWidget<engine::ui::Button>(root, "Button_minus");
+        m_panel = WidgetUtil::seekWidget<engine::ui::Layout>(root, "Panel_base");
         if (m_plusButton) {
             m_plusButton->addTouchEventListener(
                 [this](engine::Ref* sender, TouchEventType type) { buttonPlusEvent(sender, type); });

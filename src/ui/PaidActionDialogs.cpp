@@ -21,6 +21,7 @@
 #include "ui/DefaultMessageBox.h"
 #include "ui/ModalDialog.h"
 #include "ui/PaidActionTargets.h"
+#include "ui/WidgetUtil.h"
 
 using engine::ui::Text;
 
@@ -224,7 +225,7 @@ bool CreateUpCheckDialog::init() {
 }
 
 void CreateUpCheckDialog::buttonOkEvent(engine::Ref* sender, TouchEventType type) {
-    if (!ModalDialog::isTouchEnded(sender, type)) return;
+    if (!WidgetUtil::isTouchEnded(sender, type)) return;
     SoundManager::PlaySE(ModalDialog::SE_OK, false);
     UserData* user = UserData::getInstance();
     if (!user->checkEnoughMoney(COST_TYPE_TICKET, m_ticket)) {
@@ -263,7 +264,7 @@ void CreateUpCheckDialog::onReply(ReceiveData* reply, engine::Node* opener) {
 }
 
 void CreateUpCheckDialog::buttonCancelEvent(engine::Ref* sender, TouchEventType type) {
-    if (ModalDialog::isTouchEnded(sender, type)) ModalDialog::close(this, ModalDialog::SE_CANCEL);
+    if (WidgetUtil::isTouchEnded(sender, type)) ModalDialog::close(this, ModalDialog::SE_CANCEL);
 }
 
 // --- Popularity-up.
@@ -297,7 +298,7 @@ bool PopularityUpCheckDialog::init() {
 }
 
 void PopularityUpCheckDialog::buttonOkEvent(engine::Ref* sender, TouchEventType type) {
-    if (!ModalDialog::isTouchEnded(sender, type)) return;
+    if (!WidgetUtil::isTouchEnded(sender, type)) return;
     SoundManager::PlaySE(ModalDialog::SE_OK, false);
     UserData* user = UserData::getInstance();
     if (!user->checkEnoughMoney(COST_TYPE_TICKET, m_ticket)) {
@@ -316,7 +317,7 @@ void PopularityUpCheckDialog::buttonOkEvent(engine::Ref* sender, TouchEventType 
 }
 
 void PopularityUpCheckDialog::buttonCancelEvent(engine::Ref* sender, TouchEventType type) {
-    if (ModalDialog::isTouchEnded(sender, type)) ModalDialog::close(this, ModalDialog::SE_CANCEL);
+    if (WidgetUtil::isTouchEnded(sender, type)) ModalDialog::close(this, ModalDialog::SE_CANCEL);
 }
 
 // --- Cleaning.
@@ -334,7 +335,7 @@ bool CleaningCheckDialog::init() {
 }
 
 void CleaningCheckDialog::buttonOkEvent(engine::Ref* sender, TouchEventType type) {
-    if (!ModalDialog::isTouchEnded(sender, type)) return;
+    if (!WidgetUtil::isTouchEnded(sender, type)) return;
     SoundManager::PlaySE(ModalDialog::SE_OK, false);
     const int price = UserCleaningData::getInstance()->getCleaningGold();
     confirmCleaning(this, price, m_gold, [price](engine::Node* home) {
@@ -345,7 +346,7 @@ void CleaningCheckDialog::buttonOkEvent(engine::Ref* sender, TouchEventType type
 }
 
 void CleaningCheckDialog::buttonCancelEvent(engine::Ref* sender, TouchEventType type) {
-    if (ModalDialog::isTouchEnded(sender, type)) ModalDialog::close(this, ModalDialog::SE_CANCEL);
+    if (WidgetUtil::isTouchEnded(sender, type)) ModalDialog::close(this, ModalDialog::SE_CANCEL);
 }
 
 // --- Friend cleaning.
@@ -366,7 +367,7 @@ bool FriendCleaningCheckDialog::init() {
 }
 
 void FriendCleaningCheckDialog::buttonOkEvent(engine::Ref* sender, TouchEventType type) {
-    if (!ModalDialog::isTouchEnded(sender, type)) return;
+    if (!WidgetUtil::isTouchEnded(sender, type)) return;
     SoundManager::PlaySE(ModalDialog::SE_OK, false);
     const int price = FriendDetailData::getInstance()->getCleaningGold();
     const int rid = m_rid;
@@ -380,7 +381,7 @@ void FriendCleaningCheckDialog::buttonOkEvent(engine::Ref* sender, TouchEventTyp
 }
 
 void FriendCleaningCheckDialog::buttonCancelEvent(engine::Ref* sender, TouchEventType type) {
-    if (ModalDialog::isTouchEnded(sender, type)) ModalDialog::close(this, ModalDialog::SE_CANCEL);
+    if (WidgetUtil::isTouchEnded(sender, type)) ModalDialog::close(this, ModalDialog::SE_CANCEL);
 }
 
 // --- Date change.
@@ -401,5 +402,5 @@ bool DateChangeCheckDialog::init() {
 }
 
 void DateChangeCheckDialog::buttonOkEvent(engine::Ref* sender, TouchEventType type) {
-    if (ModalDialog::isTouchEnded(sender, type)) ModalDialog::close(this, ModalDialog::SE_OK);
+    if (WidgetUtil::isTouchEnded(sender, type)) ModalDialog::close(this, ModalDialog::SE_OK);
 }

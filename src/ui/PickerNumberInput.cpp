@@ -46,7 +46,7 @@ bool PickerNumberInput::init() {
     m_value = m_minimum = m_maximum = 0;
     if (engine::Node* root = ScreenLayer::addLayoutAtCentre(this, LAYOUT_FILE)) {
         m_root = root;
-        m_panel = dynamic_cast<engine::ui::Layout*>(WidgetUtil::seekNodeByName(root, "Panel_base"));
+        m_panel = WidgetUtil::seekWidget<engine::ui::Layout>(root, "Panel_base");
     }
     setIgnoreAnchorPointForPosition(false);
     setAnchorPoint(Vec2::ZERO);
@@ -66,8 +66,7 @@ void PickerNumberInput::initWithText(engine::ui::Text* text) {
         text->getParent() ? text->getParent()->convertToWorldSpace(text->getPosition()) : text->getPosition();
     m_root->setPosition(world - Vec2(TEXT_GAP, 0));
     for (int place = HUNDREDS; place <= UNITS; ++place) {
-        auto* panel =
-            dynamic_cast<engine::ui::Layout*>(WidgetUtil::seekNodeByName(m_root, DRUM_PANELS[place]));
+        auto* panel = WidgetUtil::seekWidget<engine::ui::Layout>(m_root, DRUM_PANELS[place]);
         if (!panel) continue;
         DrumMenu* drum = DrumMenu::create();
         if (!drum) continue;

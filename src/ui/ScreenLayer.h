@@ -12,6 +12,9 @@
 
 namespace ScreenLayer {
 
+// The dim that dialogs and modal menus lay over the screen.
+constexpr std::uint8_t DIM_OPACITY = 40;
+
 // Black at `opacity`, the visible size, its bottom-left corner at `origin` in the parent (the parent's
 // origin is the screen's corner, or its centre for a dialog centred on the screen).
 engine::LayerColor* create(std::uint8_t opacity, const engine::Vec2& origin);

@@ -105,7 +105,7 @@ void TutorialLayer::setButtonOkEvent(engine::ui::Widget::ccWidgetTouchCallback l
 }
 
 void TutorialLayer::buttonOkEvent(engine::Ref* sender, engine::ui::Widget::TouchEventType type) {
-    if (!WidgetUtil::onTouchParticleEffect(sender, type, WidgetUtil::TOUCH_PARTICLE_FILE, false)) return;
+    if (!WidgetUtil::isTouchEnded(sender, type)) return;
     if (!checkNextPage()) removeFromParentAndCleanup(true);
 }
 

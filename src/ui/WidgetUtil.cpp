@@ -52,6 +52,10 @@ bool WidgetUtil::onTouchParticleEffect(engine::Ref* sender, TouchEventType type,
     return particlePress(sender, type, target, particleFile, scaleEffect, false);
 }
 
+bool WidgetUtil::isTouchEnded(engine::Ref* sender, TouchEventType type) {
+    return onTouchParticleEffect(sender, type, TOUCH_PARTICLE_FILE, false);
+}
+
 bool WidgetUtil::particlePress(engine::Ref* sender, TouchEventType type, Node* target,
                                const std::string& particleFile, bool scaleEffect, bool disableWhilePressed) {
     auto* widget = dynamic_cast<Widget*>(sender);

@@ -37,6 +37,8 @@ public:
     // The same without disabling the sender; the particle goes to `target` (the sender when null).
     static bool onTouchParticleEffect(engine::Ref* sender, TouchEventType type, engine::Node* target,
                                       const std::string& particleFile, bool scaleEffect);
+    // The prologue most buttons use: the touch particle, no scale effect.
+    static bool isTouchEnded(engine::Ref* sender, TouchEventType type);
 
     // Depth first, the node itself first, each child's subtree before the next child; null when none.
     static engine::Node* seekNodeByName(engine::Node* node, const std::string& name);

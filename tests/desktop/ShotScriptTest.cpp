@@ -1,9 +1,16 @@
-// The desktop host plays the start-up road with shots: each picture decodes as a PNG of the screen's
-// size, shows more than a flat colour, and differs from the shot of the scene before it.
+// The desktop host plays scripts with shots: the start-up road, whose pictures each decode as a PNG of
+// the screen's size, show more than a flat colour and differ from the shot of the scene before; a
+// returning player's day on the shop floor, whose pictures show the floor's pieces and change on the
+// floor as customers come, and only there; and a returning player's hub with its badges and the screens
+// it opens.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstddef>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
+#include <iterator>
 #include <set>
 #include <string>
 #include <vector>
@@ -13,33 +20,130 @@
 
 namespace {
 
-class ShotScriptTest : public qor::test::EngineFixture {};
+constexpr int WIDTH = 640;
+constexpr int HEIGHT = 1136;
+
+class ShotScriptTest : public qor::test::EngineFixture {
+protected:
+    // Plays the script in a fresh folder with the host's extra arguments; false when it failed.
+    bool play(const std::string& script, const std::string& arguments = "") {
+        folder = tempDir();
+        const std::string command = "cd '" + folder + "' && '" QOR_DESKTOP_HOST "' " + arguments +
+                                    " --script '" + qor::test::sourceDir() + "/assets/scripts/" + script +
+                                    "' > host.log 2>&1";
+        return std::system(command.c_str()) == 0;
+    }
+
+    // The shot's RGBA pixels, top row first; empty (with a failure) when it is no PNG of the screen.
+    std::vector<unsigned char> shot(const std::string& name) const {
+        engine::Image image;
+        if (!image.initWithImageFile(folder + "/" + name)) {
+            ADD_FAILURE() << name << " should be a PNG that decodes";
+            return {};
+        }
+        EXPECT_EQ(image.getWidth(), WIDTH) << name << ": a shot has the screen's size";
+        EXPECT_EQ(image.getHeight(), HEIGHT) << name;
+        if (image.getWidth() != WIDTH || image.getHeight() != HEIGHT) return {};
+        return std::vector<unsigned char>(image.getData(), image.getData() + std::size_t(WIDTH) * HEIGHT * 4);
+    }
+
+    std::string folder;
+};
+
+unsigned colourAt(const std::vector<unsigned char>& rgba, std::size_t pixel) {
+    return unsigned(rgba[pixel * 4]) << 16 | unsigned(rgba[pixel * 4 + 1]) << 8 | rgba[pixel * 4 + 2];
+}
+
+// Whether rows [from, to) of two shots differ.
+bool rowsDiffer(const std::vector<unsigned char>& a, const std::vector<unsigned char>& b, int from, int to) {
+    const std::size_t begin = std::size_t(from) * WIDTH * 4, end = std::size_t(to) * WIDTH * 4;
+    return !std::equal(a.begin() + std::ptrdiff_t(begin), a.begin() + std::ptrdiff_t(end),
+                       b.begin() + std::ptrdiff_t(begin));
+}
 
 TEST_F(ShotScriptTest, TheStartUpRoadsScenesArePictured) {
-    const std::string folder = tempDir();
-    const std::string command = "cd '" + folder + "' && '" QOR_DESKTOP_HOST "' --script '" +
-                                qor::test::sourceDir() + "/assets/scripts/shots.txt' > host.log 2>&1";
-    ASSERT_EQ(std::system(command.c_str()), 0)
-        << "the host should play the script to its end; see " << folder << "/host.log";
-
+    ASSERT_TRUE(play("shots.txt")) << "the host should play the script to its end; see " << folder
+                                   << "/host.log";
     std::vector<std::vector<unsigned char>> pictures;
     for (const char* name : {"title.png", "register.png", "main.png"}) {
         SCOPED_TRACE(name);
-        engine::Image image;
-        ASSERT_TRUE(image.initWithImageFile(folder + "/" + name)) << "the shot should be a PNG that decodes";
-        EXPECT_EQ(image.getWidth(), 640) << "a shot has the screen's size";
-        EXPECT_EQ(image.getHeight(), 1136);
-        const unsigned char* data = image.getData();
-        const std::size_t bytes = std::size_t(image.getWidth()) * image.getHeight() * 4;
+        std::vector<unsigned char> data = shot(name);
+        ASSERT_FALSE(data.empty());
         std::set<unsigned> colours;
-        for (std::size_t i = 0; i < bytes && colours.size() < 16; i += 4)
-            colours.insert(unsigned(data[i]) << 16 | unsigned(data[i + 1]) << 8 | data[i + 2]);
+        for (std::size_t i = 0; i < data.size() / 4 && colours.size() < 16; ++i)
+            colours.insert(colourAt(data, i));
         EXPECT_GE(colours.size(), 16u) << "the scene's pictures and text are drawn, not one flat colour";
-        pictures.emplace_back(data, data + bytes);
+        pictures.push_back(std::move(data));
     }
     ASSERT_EQ(pictures.size(), 3u);
     EXPECT_NE(pictures[0], pictures[1]) << "the registration looks unlike the title";
     EXPECT_NE(pictures[1], pictures[2]) << "the main scene looks unlike the registration";
+}
+
+TEST_F(ShotScriptTest, AReturningPlayersDayOnTheShopFloorIsPictured) {
+    ASSERT_TRUE(play("returning_day.txt", "--device returning"))
+        << "the host should play the day to its end; see " << folder << "/host.log";
+    // The screen's bands in home.csb: the header on top, then the floor down to the bottom bar.
+    constexpr int HEADER_END = 120;
+    constexpr int FLOOR_BEGIN = 154;
+    constexpr int FLOOR_END = 900;
+    // Fills of scripts/make_art.py: the floor tiles' sand and the register's slate blue.
+    constexpr unsigned FLOOR_TILE = 0xdec496;
+    constexpr unsigned REGISTER = 0x5a78aa;
+
+    const std::vector<unsigned char> opening = shot("opening.png");
+    ASSERT_FALSE(opening.empty());
+    int tiles = 0, register_ = 0;
+    for (std::size_t i = std::size_t(FLOOR_BEGIN) * WIDTH; i < std::size_t(FLOOR_END) * WIDTH; ++i) {
+        tiles += colourAt(opening, i) == FLOOR_TILE;
+        register_ += colourAt(opening, i) == REGISTER;
+    }
+    EXPECT_GT(tiles, 20000) << "the shop's floor tiles are drawn on the floor";
+    EXPECT_GT(register_, 1000) << "and the register behind which the mascot sells";
+
+    std::vector<unsigned char> before = opening;
+    for (const char* name : {"first_customers.png", "busy.png"}) {
+        SCOPED_TRACE(name);
+        const std::vector<unsigned char> after = shot(name);
+        ASSERT_FALSE(after.empty());
+        EXPECT_TRUE(rowsDiffer(before, after, FLOOR_BEGIN, FLOOR_END)) << "customers have moved on the floor";
+        EXPECT_FALSE(rowsDiffer(before, after, 0, HEADER_END)) << "the header shows the same player";
+        before = after;
+    }
+}
+
+TEST_F(ShotScriptTest, AReturningPlayersHubShowsItsBadgesAndTheScreensItOpens) {
+    ASSERT_TRUE(play("returning_hub.txt", "--device returning"))
+        << "the host should play the visit to its end; see " << folder << "/host.log";
+    // Fills of scripts/make_art.py: the count badges' red and the plates of buttons over the floor.
+    constexpr unsigned BADGE = 0xe63c3c;
+    const auto count = [](const std::vector<unsigned char>& rgba, unsigned colour) {
+        int found = 0;
+        for (std::size_t i = 0; i < rgba.size() / 4; ++i)
+            found += colourAt(rgba, i) == colour;
+        return found;
+    };
+    const std::vector<unsigned char> hub = shot("hub.png");
+    ASSERT_FALSE(hub.empty());
+    // Four badges of 36 x 36 points, each a disc of about 30 points across inside its outline.
+    EXPECT_GT(count(hub, BADGE), 4 * 500) << "the presents, tanks, showcase and challenge badges show";
+    std::vector<unsigned char> before = hub;
+    for (const char* name : {"menu.png", "other.png", "news.png"}) {
+        SCOPED_TRACE(name);
+        const std::vector<unsigned char> after = shot(name);
+        ASSERT_FALSE(after.empty());
+        EXPECT_TRUE(rowsDiffer(before, after, 200, 900)) << "a screen opened over the hub";
+        before = after;
+    }
+    const std::vector<unsigned char> back = shot("back.png");
+    ASSERT_FALSE(back.empty());
+    EXPECT_GT(count(back, BADGE), 4 * 500) << "back on the hub with its badges";
+
+    std::ifstream log(folder + "/host.log");
+    const std::string said((std::istreambuf_iterator<char>(log)), std::istreambuf_iterator<char>());
+    for (const char* line :
+         {"\nscreen HomeLayer\n", "\npopup HomeMenuDialog", "\npopup OtherLayer", "\npopup BulletinView"})
+        EXPECT_NE(said.find(line), std::string::npos) << "the host tells of" << line << "in " << folder;
 }
 
 }  // namespace

@@ -9,7 +9,6 @@
 #include "engine/base/Data.h"
 #include "engine/event/EventDispatcher.h"
 #include "engine/event/EventListenerCustom.h"
-#include "engine/event/EventListenerTouch.h"
 #include "engine/scene/LayerColor.h"
 #include "network/GameConnect.h"
 #include "network/ReceiveData.h"
@@ -147,9 +146,7 @@ TEST_F(ConnectingLayerTest, TwoOverlaysOneReplyBothGoneOneCallback) {
 TEST_F(ConnectingLayerTest, TouchesBelowAreHeldBackWhileItWaits) {
     int below = 0;
     engine::LayerColor* button = engine::LayerColor::create(engine::Color4B(255, 0, 0, 255));
-    auto* touch = engine::EventListenerTouchOneByOne::create();
-    touch->onTouchBegan = [&](engine::Touch*, engine::Event*) { return ++below > 0; };
-    dispatcher()->addEventListenerWithSceneGraphPriority(touch, button);
+    qor::test::countTouchesReaching(button, below);
     layer->addChild(button, -1);
 
     GameConnect::getInstance()->requestMasterSelect(API_MASTER_SETTING_PARAM);

@@ -4,8 +4,6 @@
 
 #include <string>
 
-#include "engine/event/EventDispatcher.h"
-#include "engine/event/EventListenerTouch.h"
 #include "engine/render/Texture2D.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Layer.h"
@@ -36,12 +34,7 @@ protected:
         engine::Scene* scene = engine::Scene::create();
         mainLayer = engine::Layer::create();
         scene->addChild(mainLayer);
-        auto* below = engine::EventListenerTouchOneByOne::create();
-        below->onTouchBegan = [this](engine::Touch*, engine::Event*) {
-            ++touchesBelow;
-            return true;
-        };
-        director()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(below, mainLayer);
+        qor::test::countTouchesReaching(mainLayer, touchesBelow);
         runScene(scene);
     }
     void TearDown() override {

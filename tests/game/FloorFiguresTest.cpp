@@ -32,7 +32,7 @@ std::string tile(const Vec2& v) {
 }
 
 engine::Sprite* sprite(engine::Node* root, const std::string& name) {
-    return dynamic_cast<engine::Sprite*>(WidgetUtil::seekNodeByName(root, name));
+    return WidgetUtil::seekWidget<engine::Sprite>(root, name);
 }
 
 // Whether the sprite shows the cached frame of that name.

@@ -94,7 +94,7 @@ protected:
         layout->GOLD_PRICE = 900;
 
         mainLayer = runWithMainLayer();
-        gamestate::countTouchesReaching(mainLayer, touchesBelow);
+        qor::test::countTouchesReaching(mainLayer, touchesBelow);
     }
     void TearDown() override {
         engine::SpriteFrameCache::destroyInstance();

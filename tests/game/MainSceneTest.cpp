@@ -1,17 +1,24 @@
 // The main scene over loopback: its start-up requests and reply listener, the tutorial steps the
 // manager forwards to it against the saved progress, the music fade, and the home hand-off of the
-// application's background and foreground. The home is the probe's stand-in.
+// application's background and foreground. The home is the shop floor with the probe's stand-in hub.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <string>
 #include <vector>
 
+#include "data/ShopTemplateMasterData.h"
 #include "data/UserData.h"
 #include "engine/scene/Scene.h"
+#include "engine/ui/Text.h"
+#include "home/AvatarNode.h"
+#include "home/CharacterManager.h"
+#include "home/MapData.h"
 #include "manager/GameManager.h"
 #include "manager/LocalSaveData.h"
 #include "manager/SoundManager.h"
+#include "network/GameConnect.h"
+#include "network/ServerAPI.h"
 #include "scene/MainScene.h"
 #include "tests/game/support/MainSceneFixture.h"
 #include "tests/game/support/StartupProbe.h"
@@ -20,6 +27,7 @@
 namespace {
 
 using mainscene::LAYOUT;
+using qor::test::findNode;
 
 class MainSceneTest : public mainscene::MainSceneFixture {
 protected:
@@ -39,28 +47,42 @@ protected:
 };
 
 TEST_F(MainSceneTest, EnteringAsksForTheShopFloorAndBuildsTheHomeMapOnItsRectangles) {
+    GameConnect::getInstance()->requestMasterSelect(API_MASTER_SHOP_TEMPLATE);
+    settle();
+    ASSERT_NE(ShopTemplateMasterData::getInstance()->getDataFromID(LAYOUT), nullptr)
+        << "the world's shop layouts should have arrived";
+    server->clearLog();
     enter();
     EXPECT_EQ(SoundManager::getBGMVolume(), 0.0f) << "the music starts silent, to be faded in";
     EXPECT_FLOAT_EQ(layer->getTargetVolume(), 0.8f);
+    HomeLayer* home = layer->getHome();
+    ASSERT_NE(home, nullptr);
+    EXPECT_EQ(home->getMap(), nullptr) << "no map before the rectangles reply";
     ASSERT_TRUE(runUntil([this] { return server->log().size() >= 6; }));
     settle();
     const std::vector<std::string> expected = {"3370:1", "3350:1", "2350", "3180", "3190", "3540"};
     EXPECT_EQ(requests(), expected);
-    EXPECT_EQ(startupprobe::calls(),
-              (std::vector<std::string>{"HomeLayer::initMapData:1,0", "HomeLayer::setHomeMap:true",
-                                        "HomeLayer::showPopularity"}))
-        << "once, on the rectangles reply";
+    ASSERT_NE(home->getMap(), nullptr) << "the rectangles reply builds the map of the player's layout";
+    EXPECT_EQ(home->getMap()->getWidth(), 6);
+    ASSERT_NE(home->getAvatarNode(), nullptr) << "and sets it up with the mascot";
+    EXPECT_EQ(home->getAvatarNode()->getParent(), home->getFloor());
+    auto* popularity = dynamic_cast<engine::ui::Text*>(findNode(home, "Text_number_popularity"));
+    ASSERT_NE(popularity, nullptr);
+    EXPECT_EQ(popularity->getString(), std::to_string(CharacterManager::getPopularity()))
+        << "the popularity of the shop's points is shown";
     EXPECT_EQ(layer->getTutorialStep(), 1) << "a first run opens step 1";
 }
 
 TEST_F(MainSceneTest, AWaitOverlayUpBeforeTheRectanglesReplyStillCloses) {
+    GameConnect::getInstance()->requestMasterSelect(API_MASTER_SHOP_TEMPLATE);
+    settle();
     enter();
     ConnectingLayer* overlay = ConnectingLayer::create();
     ASSERT_NE(overlay, nullptr);
     layer->addChild(overlay);
     ASSERT_TRUE(runUntil([] { return ConnectingLayer::getLiveCount() == 0; }))
         << "the start-up listener must take only itself away";
-    EXPECT_EQ(startupprobe::count("HomeLayer::setHomeMap:true"), 1);
+    EXPECT_NE(layer->getHome()->getMap(), nullptr) << "the rectangles reply reached the start-up listener";
 }
 
 TEST_F(MainSceneTest, StepsAreShownOnlyAgainstTheSavedRecord) {
@@ -149,6 +171,8 @@ TEST_F(MainSceneTest, TheManagersRecordDecidesWhichOfferedStepIsShown) {
 
 TEST_F(MainSceneTest, AMusicChangeFadesTheOldOutAndTheNewIn) {
     enter(20, true);
+    tick(1.0);
+    EXPECT_EQ(layer->getFadeStep(), 0.0f) << "the home's own piece has faded in";
     SoundManager::playBGM(1);
     SoundManager::setBGMVolume(0.8f);
     layer->changeBGM(2);
@@ -178,7 +202,7 @@ TEST_F(MainSceneTest, TheForegroundSkipsTheHomeWhileTheTicketShopIsOpen) {
     enter(20, true);
     for (bool ticket : {false, true}) {
         startupprobe::reset();
-        startupprobe::ticketLayerOpen() = ticket;
+        layer->getHome()->inTicketLayer(ticket);
         layer->didEnterBackground();
         layer->willEnterForeground();
         EXPECT_EQ(startupprobe::count("HomeLayer::didEnterBackground"), 1) << ticket;

@@ -318,6 +318,8 @@ TEST_F(MapDrawTest, PicturesComeOutUprightAndInDrawingOrder) {
         {"the chair's front piece over its back piece", 84, 948, GREEN},
         {"the furniture", 124, 928, BLUE},
         {"the object", 204, 928, BLACK},
+        {"the background through the wall's picture where no piece lies", 74, 998, GREY},
+        {"the background through the wall's picture where no piece lies", 246, 998, GREY},
     };
     for (const Probe& p : probes) {
         EXPECT_EQ(at(p.x, p.y), p.colour) << p.what << " at (" << p.x << ", " << p.y << ") should be "

@@ -342,9 +342,10 @@ TEST_F(MasterCatalogueTest, LayoutTablesLoadFromTheDevWorld) {
     EXPECT_STREQ(deco->NAME, "Deco 102");
     EXPECT_EQ(DecoMasterData::getInstance()->getShopGuestPointFromID(102), 1);
     EXPECT_EQ(ShopDecoRelationData::getInstance()->getDataFromCategoryID(2)->DEFAULT_DECO_ID, 201);
-    const auto* rect = UserShopRectData::getInstance()->getDataFromID(1, 0);
-    ASSERT_NE(rect, nullptr);
-    EXPECT_EQ(rect->SET_X, 40);
+    const auto* rect = UserShopRectData::getInstance()->getDataFromID(3, 0);
+    ASSERT_NE(rect, nullptr) << "layout 1's counter";
+    EXPECT_EQ(rect->SET_Y, 80);
+    EXPECT_EQ(rect->PRIORITY, 30);
 
     ShopMoveRootData* roots = ShopMoveRootData::getInstance();
     ASSERT_EQ(roots->size(), 2) << "the world's one route and the end-mark record";

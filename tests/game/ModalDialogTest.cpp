@@ -75,7 +75,7 @@ protected:
         srand48(2110);
         engine::AudioEngine::end();
         mainLayer = runWithMainLayer();
-        gamestate::countTouchesReaching(mainLayer, touchesBelow);
+        qor::test::countTouchesReaching(mainLayer, touchesBelow);
     }
     void TearDown() override {
         engine::SpriteFrameCache::destroyInstance();

@@ -9,8 +9,6 @@
 #include <vector>
 
 #include "engine/audio/AudioEngine.h"
-#include "engine/event/EventDispatcher.h"
-#include "engine/event/EventListenerTouch.h"
 #include "engine/scene/Scene.h"
 #include "engine/system/FileUtils.h"
 #include "engine/ui/Layout.h"
@@ -49,9 +47,7 @@ public:
         engine::Scene* scene = engine::Scene::create();
         Node* ground = Node::create();
         scene->addChild(ground, -1);
-        auto* below = engine::EventListenerTouchOneByOne::create();
-        below->onTouchBegan = [this](engine::Touch*, engine::Event*) { return ++touchesBelow > 0; };
-        scene->getEventDispatcher()->addEventListenerWithSceneGraphPriority(below, ground);
+        qor::test::countTouchesReaching(ground, touchesBelow);
         engine::ui::Text* text = engine::ui::Text::create("0", "", 30);
         text->setPosition(Vec2(200, 600));
         scene->addChild(text);

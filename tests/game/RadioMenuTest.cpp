@@ -8,8 +8,6 @@
 #include <string>
 #include <vector>
 
-#include "engine/event/EventDispatcher.h"
-#include "engine/event/EventListenerTouch.h"
 #include "engine/menu/MenuItem.h"
 #include "engine/render/Texture2D.h"
 #include "engine/scene/Scene.h"
@@ -202,11 +200,9 @@ TEST_F(RadioMenuTest, TheTouchLimitAndTouchesBelowTheBar) {
     RadioMenu* bar = showBar();
     ASSERT_NE(bar, nullptr);
     int touchesBelow = 0;
-    auto* below = engine::EventListenerTouchOneByOne::create();
-    below->onTouchBegan = [&touchesBelow](engine::Touch*, engine::Event*) { return ++touchesBelow > 0; };
     Node* ground = Node::create();
     runningScene()->addChild(ground, -1);
-    bar->getEventDispatcher()->addEventListenerWithSceneGraphPriority(below, ground);
+    qor::test::countTouchesReaching(ground, touchesBelow);
 
     tap(tab(1));
     EXPECT_EQ(activated, (std::vector<int>{1}));

@@ -12,8 +12,6 @@
 #include <string>
 
 #include "data/UserData.h"
-#include "engine/event/EventDispatcher.h"
-#include "engine/event/EventListenerTouch.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Layer.h"
 #include "engine/scene/Scene.h"
@@ -44,13 +42,6 @@ void saveRecord(int record) {
     LocalSaveData::getInstance()->saveIntegerData(LOCAL_KEY_TUTORIAL_STEP, record);
 }
 
-// Makes `screen` claim every touch that reaches it, as a screen under an overlay would, and count it.
-void countTouches(engine::Node* screen, int& count) {
-    auto* listener = engine::EventListenerTouchOneByOne::create();
-    listener->onTouchBegan = [&count](engine::Touch*, engine::Event*) { return ++count, true; };
-    screen->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, screen);
-}
-
 class TutorialOverlayTest : public mainscene::MainSceneFixture {
 protected:
     void SetUp() override {
@@ -64,8 +55,12 @@ protected:
     // A screen under the overlays that counts the touches reaching it in `below`.
     void addScreenBelow() {
         engine::Layer* screen = engine::Layer::create();
-        countTouches(screen, below);
-        layer->addChild(screen, -1);
+        qor::test::countTouchesReaching(screen, below);
+        // Over the home's floor, which would take the touch itself.
+        if (HomeLayer* home = layer->getHome())
+            home->addChild(screen, 1);
+        else
+            layer->addChild(screen, -1);
     }
 
     int below = 0;
@@ -311,7 +306,7 @@ protected:
         }
         engine::FileUtils* files = engine::FileUtils::getInstance();
         files->setSearchPaths({tempDir() + "/pictures/", files->getDefaultResourceRootPath()});
-        countTouches(runWithMainLayer(), below);
+        qor::test::countTouchesReaching(runWithMainLayer(), below);
     }
     void TearDown() override {
         if (book) book->release();

@@ -11,6 +11,8 @@
 #include "engine/base/AutoreleasePool.h"
 #include "engine/base/MainThread.h"
 #include "engine/base/Ref.h"
+#include "engine/event/EventDispatcher.h"
+#include "engine/event/EventListenerTouch.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Scene.h"
@@ -105,6 +107,15 @@ Vec2 worldCenter(const Node* node) {
     if (!node) return Vec2::ZERO;
     const auto& size = node->getContentSize();
     return node->convertToWorldSpace(Vec2(size.width / 2, size.height / 2));
+}
+
+void countTouchesReaching(Node* node, int& count) {
+    auto* listener = engine::EventListenerTouchOneByOne::create();
+    listener->onTouchBegan = [&count](engine::Touch*, engine::Event*) {
+        ++count;
+        return true;
+    };
+    node->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, node);
 }
 
 std::string sourceDir() {

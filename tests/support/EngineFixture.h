@@ -45,6 +45,9 @@ engine::Node* findPath(engine::Node* root, const std::string& path);
 std::string dumpTree(const engine::Node* root);
 // The world position of the centre of the node's content.
 engine::Vec2 worldCenter(const engine::Node* node);
+// Counts into `count` every touch that gets through to `node` past whatever is laid over it; the node
+// claims it, as a screen under a dialog or an overlay would.
+void countTouchesReaching(engine::Node* node, int& count);
 
 // A folder made fresh under the system's temporary directory and removed with everything in it.
 class TempDir {

@@ -125,15 +125,19 @@ std::string readAll(const std::string& path) {
     return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
-// A zip archive of (entry name, contents), deflated (or stored), built with minizip into `scratch`.
+// A zip archive of (entry name, contents), deflated, built with minizip into `scratch`. At level
+// Z_NO_COMPRESSION the entries are stored: their contents stand in the archive as they are.
 std::string makeZip(const std::string& scratch,
-                    const std::vector<std::pair<std::string, std::string>>& entries, bool stored = false) {
+                    const std::vector<std::pair<std::string, std::string>>& entries,
+                    int level = Z_DEFAULT_COMPRESSION) {
     const std::string path = scratch + "/build.zip";
     zipFile zip = zipOpen64(path.c_str(), APPEND_STATUS_CREATE);
     for (const auto& [name, contents] : entries) {
         zip_fileinfo info{};
+        // Stored entries keep their contents as they are, as a CRC test or a large pack needs.
+        const bool stored = level == Z_NO_COMPRESSION;
         zipOpenNewFileInZip64(zip, name.c_str(), &info, nullptr, 0, nullptr, 0, nullptr,
-                              stored ? 0 : Z_DEFLATED, stored ? 0 : Z_DEFAULT_COMPRESSION, 1);
+                              stored ? 0 : Z_DEFLATED, stored ? 0 : level, 1);
         zipWriteInFileInZip(zip, contents.data(), unsigned(contents.size()));
         zipCloseFileInZip(zip);
     }
@@ -147,7 +151,8 @@ struct PackSpec {
     std::string id;
     std::string file;
     std::string bytes;
-    std::string sha256;  // empty: the bytes' own
+    std::string sha256;      // empty: the bytes' own
+    std::int64_t size = -1;  // -1: the bytes' own
 };
 
 std::string manifestText(int version, const std::vector<PackSpec>& packs, bool withPacks = true,
@@ -162,8 +167,8 @@ std::string manifestText(int version, const std::vector<PackSpec>& packs, bool w
         for (std::size_t i = 0; i < packs.size(); ++i) {
             const PackSpec& p = packs[i];
             text += std::string(i ? ", " : "") + R"({"id": ")" + p.id + R"(", "file": ")" + p.file +
-                    R"(", "size": )" + std::to_string(p.bytes.size()) + R"(, "sha256": ")" +
-                    (p.sha256.empty() ? sha256Hex(p.bytes) : p.sha256) + "\"}";
+                    R"(", "size": )" + std::to_string(p.size < 0 ? std::int64_t(p.bytes.size()) : p.size) +
+                    R"(, "sha256": ")" + (p.sha256.empty() ? sha256Hex(p.bytes) : p.sha256) + "\"}";
         }
         text += "]";
     }
@@ -365,7 +370,7 @@ TEST_F(AssetsManagerTest, APackLargerThanAnyReplyInstalls) {
     std::string picture(std::size_t(33) << 20, '\0');
     for (std::size_t i = 0; i < picture.size(); ++i)
         picture[i] = static_cast<char>(i * 131 >> 7);
-    const PackSpec big{"05", "05.zip", makeZip(scratch, {{"big.png", picture}}, true), ""};
+    const PackSpec big{"05", "05.zip", makeZip(scratch, {{"big.png", picture}}, Z_NO_COMPRESSION), ""};
     ASSERT_GT(big.bytes.size(), engine::network::kMaxResponseBytes) << "the pack should outgrow a reply";
     publish(2, {big});
     createManager();
@@ -446,6 +451,40 @@ TEST_F(DownloaderTest, ABodyPastItsBoundFails) {
     EXPECT_EQ(readAll(target()), std::string(5000, 'b'));
 }
 
+TEST_F(AssetsManagerTest, APackThatFailsToUnpackMidwayLeavesItsFolderAsItWas) {
+    const std::string scratch = tempDir();
+    publish(2, {{"03", "03-v2.zip", makeZip(scratch, {{"c.png", "C2"}, {"old.png", "old"}}), ""}});
+    createManager();
+    manager->update();
+    runUntilEnd();
+    ASSERT_EQ(codes(), "3 6 8");
+
+    // Version 3's last entry fails its CRC after the first two were unpacked.
+    std::string broken =
+        makeZip(scratch, {{"new.png", "N"}, {"c.png", "C3"}, {"last.png", "intact"}}, Z_NO_COMPRESSION);
+    broken.replace(broken.find("intact"), 6, "broken");
+    publish(3, {{"03", "03-v3.zip", broken, ""}});
+    seen.clear();
+    manager->update();
+    runUntilEnd();
+    EXPECT_EQ(codes(), "3 10 9");
+    EXPECT_EQ(readAll(storage + "03/c.png"), "C2")
+        << "a pack that fails to unpack must not change its folder";
+    EXPECT_FALSE(fs::exists(storage + "03/new.png"))
+        << "entries unpacked before the failure must not reach the pack's folder, which is searched";
+    EXPECT_FALSE(fs::exists(storage + "03.unpack")) << "the staging folder goes with the failure";
+
+    publish(4, {{"03", "03-v4.zip", makeZip(scratch, {{"new.png", "N"}, {"c.png", "C4"}}), ""}});
+    seen.clear();
+    manager->update();
+    runUntilEnd();
+    EXPECT_EQ(codes(), "3 6 8");
+    EXPECT_EQ(readAll(storage + "03/c.png"), "C4");
+    EXPECT_EQ(readAll(storage + "03/new.png"), "N");
+    EXPECT_EQ(readAll(storage + "03/old.png"), "old") << "files the new archive does not hold stay";
+    EXPECT_FALSE(fs::exists(storage + "03.unpack"));
+}
+
 TEST_F(AssetsManagerTest, UnsafeArchivesAreRefusedAndWriteNothingOutside) {
     const std::string scratch = tempDir();
     const std::vector<std::string> unsafeNames = {"../escape.txt",       "ok/../../escape.txt",
@@ -480,8 +519,13 @@ TEST_F(AssetsManagerTest, ManifestFailures) {
         std::string versionManifest;  // "" = 404
         std::string serverBase;
         std::string expected;
+        std::string projectManifest = "";  // "" = 404
     };
     const std::string valid2 = manifestText(2, {}, false);
+    const auto packOfSize = [](const char* id, std::int64_t size) {
+        return PackSpec{id, std::string(id) + ".zip", "", sha256Hex(""), size};
+    };
+    const std::int64_t largest = engine::Manifest::kMaxPackSize;
     const Case cases[] = {
         {"no local manifest", "not json", valid2, "", "0"},
         {"version manifest missing", manifestText(1, {}), "", "", "1"},
@@ -492,6 +536,12 @@ TEST_F(AssetsManagerTest, ManifestFailures) {
         {"absolute address", manifestText(1, {}), manifestText(2, {}, false, "https://evil.example/"), "",
          "2"},
         {"plain http to a remote host", manifestText(1, {}), valid2, "http://example.com/Glaston/data", "1"},
+        {"pack sizes whose sum overflows", manifestText(1, {}), valid2, "", "3 2",
+         manifestText(2, {packOfSize("18", 5000000000000000000), packOfSize("19", 5000000000000000000)})},
+        {"a pack larger than a download may be", manifestText(1, {}), valid2, "", "3 2",
+         manifestText(2, {packOfSize("18", largest + 1)})},
+        {"the largest pack a download may bring", manifestText(1, {}), valid2, "", "3 7 9",
+         manifestText(2, {packOfSize("18", largest)})},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -504,6 +554,7 @@ TEST_F(AssetsManagerTest, ManifestFailures) {
         writeBuiltInManifest(c.localManifest);
         server.files.clear();
         if (!c.versionManifest.empty()) server.put("manifest/version.manifest", c.versionManifest);
+        if (!c.projectManifest.empty()) server.put("manifest/project.manifest", c.projectManifest);
         AssetsManager::setServerBase(c.serverBase.empty() ? server.base() : c.serverBase);
         createManager();
         manager->update();

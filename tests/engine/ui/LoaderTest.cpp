@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/base/AutoreleasePool.h"
 #include "engine/scene/Scene.h"
 #include "engine/sprite/ParticleSystemQuad.h"
 #include "engine/sprite/Sprite.h"
@@ -195,6 +196,62 @@ TEST_F(LoaderTest, MalformedFilesGiveNullAndNeverCrash) {
         ++depth;
     EXPECT_LE(depth, LayoutLoader::kMaxNodeDepth);
     EXPECT_GT(depth, 0);
+}
+
+TEST_F(LoaderTest, OneLoadBuildsAtMostItsNodeBudgetNestedFilesIncluded) {
+    engine::FileUtils* files = engine::FileUtils::getInstance();
+    files->setSearchPaths({tempDir() + "/", fixturesDir()});
+    const auto layout = [](const std::string& children) {
+        return R"({"format": "qor-layout", "version": 1, "root": {"name": "root", "children": [)" + children +
+               "]}}";
+    };
+    const auto repeated = [](const std::string& record, int times) {
+        std::string out;
+        for (int i = 0; i < times; ++i)
+            out += (i ? ", " : "") + record;
+        return out;
+    };
+    const auto countNodes = [](const Node* node, const auto& self) -> int {
+        int count = 1;
+        for (const Node* child : node->getChildren())
+            count += self(child, self);
+        return count;
+    };
+    // Four files of about 1 KB, each naming the next 20 times: 1 + 20 + 400 + 8,000 + 160,000 nodes.
+    ASSERT_TRUE(files->writeStringToFile(layout(""), tempDir() + "/level4.csb"));
+    for (int level = 3; level >= 0; --level) {
+        const std::string next =
+            R"({"type": "ProjectNode", "file": "level)" + std::to_string(level + 1) + R"(.csb"})";
+        ASSERT_TRUE(files->writeStringToFile(layout(repeated(next, 20)),
+                                             tempDir() + "/level" + std::to_string(level) + ".csb"));
+    }
+    const int budget = LayoutLoader::kMaxNodes;
+    const std::string flatFull = layout(repeated(R"({"type": "Sprite"})", budget - 1));
+    const std::string flatOver = layout(repeated(R"({"type": "Sprite"})", budget));
+    ASSERT_TRUE(files->writeStringToFile(flatFull, tempDir() + "/full.csb"));
+    ASSERT_TRUE(files->writeStringToFile(flatOver, tempDir() + "/over.csb"));
+
+    struct Case {
+        const char* file;
+        int nodes;  // 0: refused
+    };
+    const std::vector<Case> cases = {
+        {"level2.csb", 1 + 20 + 400},
+        {"full.csb", budget},
+        {"over.csb", 0},
+        {"level0.csb", 0},
+    };
+    for (const Case& c : cases) {
+        Node* root = LayoutLoader::createNode(c.file);
+        if (c.nodes == 0) {
+            EXPECT_EQ(root, nullptr) << c.file << " needs more than " << budget
+                                     << " nodes and must be refused, not built in full";
+        } else {
+            ASSERT_NE(root, nullptr) << c.file << " fits the budget and must load";
+            EXPECT_EQ(countNodes(root, countNodes), c.nodes) << c.file;
+        }
+        engine::AutoreleasePool::drain();
+    }
 }
 
 TEST_F(LoaderTest, TimelinePlaysNamedAnimationsWithEventsAndLastFrameOnTheClock) {

@@ -1,9 +1,14 @@
 // Pictures, sprites and the rasteriser: PNG decoding, sheets and quads, render textures, the one-pixel
 // hit test and the screen capture.
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <zlib.h>
 
+#include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdint>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -46,6 +51,23 @@ Pixel pixelOf(engine::RenderTexture* rt, int x, int y) {
     const engine::Texture2D* texture = rt->getTexture();
     const std::uint8_t* p = texture->getPixels().data() + (std::size_t(y) * texture->getPixelsWide() + x) * 4;
     return {p[0], p[1], p[2], p[3]};
+}
+
+// One PNG chunk: its length (the true one unless `claimed` is given), type, data and CRC.
+std::string pngChunk(const std::string& type, const std::string& data, std::uint32_t claimed = 0) {
+    const std::uint32_t length = claimed ? claimed : std::uint32_t(data.size());
+    std::string chunk = {char(length >> 24), char(length >> 16), char(length >> 8), char(length)};
+    const std::string body = type + data;
+    const uLong crc = crc32(0, reinterpret_cast<const Bytef*>(body.data()), uInt(body.size()));
+    return chunk + body + std::string{char(crc >> 24), char(crc >> 16), char(crc >> 8), char(crc)};
+}
+
+constexpr std::size_t kPngHeaderEnd = 8 + 25;  // the signature and the IHDR chunk
+
+long peakResidentKb() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss;
 }
 
 class RenderTest : public qor::test::UiFixture {
@@ -96,6 +118,92 @@ TEST_F(RenderTest, ImagesDecodeToRgbaAndCorruptDataIsRefused) {
     EXPECT_EQ(engine::Director::getInstance()->getTextureCache()->addImage("broken.png"), nullptr);
 }
 
+TEST_F(RenderTest, AncillaryChunksAreSkippedWhateverLengthTheyClaim) {
+    const engine::Data plain = engine::FileUtils::getInstance()->getDataFromFile("hit.png");
+    ASSERT_FALSE(plain.isNull());
+    const std::string hit(reinterpret_cast<const char*>(plain.getBytes()), plain.getSize());
+    const std::string signature = hit.substr(0, 8);
+    const std::string header2x2 = pngChunk("IHDR", std::string("\0\0\0\2\0\0\0\2\x08\x06\0\0\0", 13));
+
+    const long before = peakResidentKb();
+    for (const char* type : {"tEXt", "zTXt", "iTXt", "sPLT"}) {
+        // 57 bytes: a 2 × 2 header, then a chunk that says 2 GiB follow and brings 16.
+        const std::string claim = pngChunk(type, std::string("k\0", 2) + std::string(14, 'A'), 0x7FFFFFFF);
+        const std::string hostile = signature + header2x2 + claim.substr(0, 8 + 16);
+        ASSERT_EQ(hostile.size(), 57u);
+        engine::Image image;
+        EXPECT_FALSE(
+            image.initWithImageData(reinterpret_cast<const unsigned char*>(hostile.data()), hostile.size()))
+            << "a picture cut short inside its " << type << " chunk must be refused";
+    }
+    const long grownMb = (peakResidentKb() - before) / 1024;
+    EXPECT_LT(grownMb, 64) << "refusing four 57-byte pictures raised the peak memory by " << grownMb
+                           << " MiB: a chunk's claimed length was allocated before it was read";
+
+    // The same chunks in full, one of them larger than what the decoder may hold, change nothing.
+    const std::string big(std::size_t(8) << 20, 'x');
+    const std::string decorated =
+        signature + hit.substr(8, kPngHeaderEnd - 8) + pngChunk("tEXt", "Comment\0" + big) +
+        pngChunk("zTXt", std::string("k\0\0", 3) + "not zlib") +
+        pngChunk("iTXt", std::string("k\0\0\0\0\0", 6) + "text") +
+        pngChunk("sPLT", std::string("s\0\x08", 3) + "rgbaff") +
+        pngChunk("gAMA", std::string("\0\0\xB1\x8F", 4)) + hit.substr(kPngHeaderEnd);
+    engine::Image expected, image;
+    ASSERT_TRUE(expected.initWithImageData(plain.getBytes(), plain.getSize()));
+    ASSERT_TRUE(
+        image.initWithImageData(reinterpret_cast<const unsigned char*>(decorated.data()), decorated.size()))
+        << "a valid picture with text, palette suggestions and gamma must still decode";
+    EXPECT_EQ(std::vector<unsigned char>(image.getData(), image.getData() + image.getDataLen()),
+              std::vector<unsigned char>(expected.getData(), expected.getData() + expected.getDataLen()))
+        << "the skipped chunks must not change the pixels";
+}
+
+TEST_F(RenderTest, PicturesEncodeToPngInMemoryInEitherRowOrderWithOrWithoutAlpha) {
+    // Two rows of two pixels, stored bottom row first as the rasteriser draws them.
+    const std::vector<std::uint8_t> drawn = {0,   0, 255, 255, 255, 255, 255, 128,  // bottom: blue, white
+                                             255, 0, 0,   255, 0,   255, 0,   64};  // top: red, green
+    struct Case {
+        const char* name;
+        engine::PngLayout layout;
+        Pixel topLeft, bottomRight;
+    };
+    const Case cases[] = {
+        {"as stored", {false, false, -1}, kBlue, {0, 255, 0, 64}},
+        {"bottom row first, fast", {true, false, 1}, kRed, {255, 255, 255, 128}},
+        {"bottom row first, opaque", {true, true, 1}, kRed, kWhite},
+    };
+    for (const Case& c : cases) {
+        std::vector<unsigned char> png = {'x'};
+        ASSERT_TRUE(engine::encodePng(drawn.data(), 2, 2, c.layout, png)) << c.name;
+        EXPECT_EQ(png[0], 'x') << c.name << ": the PNG is appended to what the buffer held";
+        engine::Image image;
+        ASSERT_TRUE(image.initWithImageData(png.data() + 1, png.size() - 1)) << c.name << ": should decode";
+        std::uint8_t rgba[4];
+        image.getPixel(0, 0, rgba);
+        EXPECT_EQ((Pixel{rgba[0], rgba[1], rgba[2], rgba[3]}), c.topLeft) << c.name << ": the top-left pixel";
+        image.getPixel(1, 1, rgba);
+        EXPECT_EQ((Pixel{rgba[0], rgba[1], rgba[2], rgba[3]}), c.bottomRight)
+            << c.name << ": the bottom-right pixel";
+    }
+    // Bands of rows deflated on threads of their own read back as one picture, however many bands.
+    srand48(20260101);
+    std::vector<std::uint8_t> noise(9 * 7 * 4);
+    for (std::uint8_t& byte : noise)
+        byte = std::uint8_t(drand48() * 4) * 85;
+    for (int threads : {1, 3, 7, 20}) {
+        std::vector<unsigned char> png;
+        ASSERT_TRUE(engine::encodePng(noise.data(), 9, 7, {false, false, 1, threads}, png)) << threads;
+        engine::Image image;
+        ASSERT_TRUE(image.initWithImageData(png.data(), png.size())) << threads << " threads: should decode";
+        EXPECT_TRUE(std::equal(noise.begin(), noise.end(), image.getData()))
+            << "deflated in " << threads << " bands, the picture should read back as it was";
+    }
+
+    std::vector<unsigned char> none;
+    EXPECT_FALSE(engine::encodePng(drawn.data(), 0, 2, {}, none)) << "a picture without pixels has no PNG";
+    EXPECT_TRUE(none.empty());
+}
+
 TEST_F(RenderTest, SheetFramesIncludingRotatedOnesGiveTheDocumentedQuad) {
     auto* frames = engine::SpriteFrameCache::getInstance();
     frames->addSpriteFramesWithFile("sheet.plist");
@@ -125,6 +233,75 @@ TEST_F(RenderTest, SheetFramesIncludingRotatedOnesGiveTheDocumentedQuad) {
     frames->removeSpriteFramesFromFile("sheet.plist");
     EXPECT_EQ(frames->getSpriteFrameByName("sheet/a.png"), nullptr);
     EXPECT_NE(frames->getSpriteFrameByName("sheet3/right.png"), nullptr) << "only that sheet's frames go";
+}
+
+TEST_F(RenderTest, SheetFramesWithNumbersBeyondAnyTextureAreRefused) {
+    struct Case {
+        const char* name;
+        const char* frame;
+        const char* offset;
+        const char* sourceSize;
+        bool kept;
+    };
+    const std::vector<Case> cases = {
+        {"plain", "{{0,0},{4,4}}", "{0,0}", "{4,4}", true},
+        {"at the largest texture's edges", "{{8192,0},{-8192,4}}", "{-8192,8192}", "{8192,8192}", true},
+        {"origin 1e30", "{{1e30,0},{4,4}}", "{0,0}", "{4,4}", false},
+        {"width +inf", "{{0,0},{+inf,4}}", "{0,0}", "{4,4}", false},
+        {"offset -nan", "{{0,0},{4,4}}", "{-nan,0}", "{4,4}", false},
+        {"source size overflowing float", "{{0,0},{4,4}}", "{0,0}", "{1e39,4}", false},
+        {"just past the largest texture", "{{0,8192.5},{4,4}}", "{0,0}", "{4,4}", false},
+    };
+    engine::ValueMap frames;
+    for (const Case& c : cases) {
+        frames[c.name] = engine::Value(engine::ValueMap{{"frame", engine::Value(c.frame)},
+                                                        {"offset", engine::Value(c.offset)},
+                                                        {"sourceSize", engine::Value(c.sourceSize)}});
+    }
+    const std::string sheet = tempDir() + "/odd.plist";
+    ASSERT_TRUE(engine::FileUtils::getInstance()->writeValueMapToFile(
+        {{"frames", engine::Value(frames)},
+         {"metadata", engine::Value(engine::ValueMap{{"format", engine::Value(2)}})}},
+        sheet));
+    auto* cache = engine::SpriteFrameCache::getInstance();
+    cache->addSpriteFramesWithFile(sheet, "quad.png");
+    for (const Case& c : cases) {
+        EXPECT_EQ(cache->getSpriteFrameByName(c.name) != nullptr, c.kept)
+            << "frame \"" << c.name << "\" should be " << (c.kept ? "kept" : "refused when the sheet is read")
+            << ": no texture is larger than 8192 pixels, and numbers past it reach the rasteriser";
+    }
+    cache->removeSpriteFramesFromFile(sheet);
+}
+
+TEST_F(RenderTest, QuadsBeyondTheRangeOfIntDrawNothingOrCoverTheTarget) {
+    const float huge = 1e30f;
+    struct Case {
+        const char* name;
+        Vec2 position;
+        float scale;
+        int drawn;  // of the 16 pixels
+    };
+    const std::vector<Case> cases = {
+        {"placed at 1e30", Vec2(huge, huge), 1, 0},
+        {"placed at -1e30", Vec2(-huge, 2), 1, 0},
+        {"placed at NaN", Vec2(std::nanf(""), 2), 1, 0},
+        {"scaled by 1e30", Vec2(2, 2), huge, 16},
+        {"scaled by infinity", Vec2(2, 2), std::numeric_limits<float>::infinity(), 0},
+    };
+    for (const Case& c : cases) {
+        engine::Sprite* sprite = engine::Sprite::create("quad.png");
+        ASSERT_NE(sprite, nullptr);
+        sprite->setPosition(c.position);
+        sprite->setScale(c.scale);
+        engine::RenderTexture* rt = drawAlone(sprite, 4, 4);
+        int drawn = 0;
+        for (int y = 0; y < 4; ++y)
+            for (int x = 0; x < 4; ++x)
+                drawn += pixelOf(rt, x, y) != kClear;
+        EXPECT_EQ(drawn, c.drawn) << "a sprite " << c.name << " drew " << drawn
+                                  << " pixels of a 4 × 4 target: its box must be clamped before it is "
+                                     "converted to pixel indices";
+    }
 }
 
 TEST_F(RenderTest, SpritesRasteriseWithFlipsGreyAndScale) {

@@ -2,7 +2,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -58,6 +60,10 @@ TEST_F(TextTest, FormatterFillsMatchingConversionsAndShowsTheRestAsWritten) {
     }
     EXPECT_EQ(engine::formatText("%s has %d", std::string("Bo"), 3L), "Bo has 3")
         << "the variadic form should take std::string and long arguments";
+    char widest[1024];
+    std::snprintf(widest, sizeof widest, "%512.512f", -std::numeric_limits<double>::max());
+    EXPECT_EQ(formatTextArgs("%512.512f", {-std::numeric_limits<double>::max()}), widest)
+        << "the widest real the limits allow (823 characters) must come out whole, not cut short";
 }
 
 struct MetricsCase {

@@ -16,8 +16,6 @@
 #include "data/DataManager.h"
 #include "devserver/GameServer.h"
 #include "devserver/LoopbackServer.h"
-#include "engine/event/EventDispatcher.h"
-#include "engine/event/EventListenerTouch.h"
 #include "engine/network/HttpClient.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Layer.h"
@@ -39,16 +37,6 @@ public:
     void applicationDidEnterBackground() override {}
     void applicationWillEnterForeground() override {}
 };
-
-// Counts into `count` every touch that gets through to `node` past whatever is laid over it.
-inline void countTouchesReaching(engine::Node* node, int& count) {
-    auto* listener = engine::EventListenerTouchOneByOne::create();
-    listener->onTouchBegan = [&count](engine::Touch*, engine::Event*) {
-        ++count;
-        return true;
-    };
-    node->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, node);
-}
 
 class GameStateFixture : public qor::test::EngineFixture {
 protected:

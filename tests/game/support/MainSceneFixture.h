@@ -1,5 +1,5 @@
-// The real main scene over loopback, entered with a saved tutorial record, with the probe's stand-in
-// home; shared by the main scene's and the tutorial overlays' tests.
+// The real main scene over loopback, entered with a saved tutorial record, with the shop floor and the
+// probe's stand-in hub; shared by the main scene's and the tutorial overlays' tests.
 #pragma once
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
-// Stands in for the scenes of the start-up road and the main scene, which the game library does not
-// hold yet: scene factories, registered from the start of the test program, whose layers are named
-// after the scene ("TitleScene", "MainScene", ...; the main one takes the tutorial calls), and what
-// the tests read of what was asked for.
+// Stands in for the scenes of the start-up road and the main scene, so that a test can switch scenes
+// without running the real ones: scene factories, registered from the start of the test program, whose
+// layers are named after the scene ("TitleScene", "MainScene", ...; the main one takes the tutorial
+// calls), and what the tests read of what was asked for.
 #pragma once
 
 #include <string>

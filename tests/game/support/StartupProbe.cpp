@@ -12,11 +12,6 @@ std::vector<std::string>& startupprobe::calls() {
     return list;
 }
 
-bool& startupprobe::ticketLayerOpen() {
-    static bool open = false;
-    return open;
-}
-
 int startupprobe::count(const std::string& call) {
     return static_cast<int>(std::count(calls().begin(), calls().end(), call));
 }
@@ -32,32 +27,10 @@ __attribute__((weak)) engine::Scene* SplashScene::createScene() {
     return scene;
 }
 
-// The home screen is not in the library yet; a bare one that reports what reaches it.
-HomeLayer* HomeLayer::create() {
-    auto* home = new HomeLayer();
-    home->init();
-    home->autorelease();
-    return home;
-}
+// The home does nothing yet on leaving and returning (its own definitions are weak); these hear of it.
 void HomeLayer::didEnterBackground() {
     startupprobe::calls().push_back("HomeLayer::didEnterBackground");
 }
 void HomeLayer::willEnterForeground() {
     startupprobe::calls().push_back("HomeLayer::willEnterForeground");
-}
-bool HomeLayer::isTicketLayer() {
-    return startupprobe::ticketLayerOpen();
-}
-void HomeLayer::initMapData(int layoutId, int mode) {
-    startupprobe::calls().push_back("HomeLayer::initMapData:" + std::to_string(layoutId) + "," +
-                                    std::to_string(mode));
-}
-void HomeLayer::setHomeMap(bool show) {
-    startupprobe::calls().push_back(std::string("HomeLayer::setHomeMap:") + (show ? "true" : "false"));
-}
-void HomeLayer::showPopularity() {
-    startupprobe::calls().push_back("HomeLayer::showPopularity");
-}
-void HomeLayer::checkGiftStatus() {
-    startupprobe::calls().push_back("HomeLayer::checkGiftStatus");
 }

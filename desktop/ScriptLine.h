@@ -1,0 +1,26 @@
+// One command of the desktop host's scripts and prompt, split into its parts. Lines come from files and
+// a terminal, so every number is checked here before it drives the frame loop or a touch.
+#pragma once
+
+#include <string>
+
+namespace desktop {
+
+// The longest time a script may wait, or wait for something, in seconds: a day.
+constexpr double kMaxScriptSeconds = 86400;
+constexpr double kDefaultUntilSeconds = 20;
+// The error of a line whose command the host does not know.
+constexpr const char* kUnknownCommand = "unknown command";
+
+struct ScriptLine {
+    std::string command;   // "" for a blank line or a comment
+    std::string node;      // until, tap, drag, type, answer; shot: the file
+    std::string text;      // type, enter: the rest of the line; answer: the edit box
+    double seconds = 0;    // wait; until's limit
+    float dx = 0, dy = 0;  // drag
+};
+
+// False, with a message in error, for an unknown command, a missing part or a number out of range.
+bool parseScriptLine(const std::string& line, ScriptLine& out, std::string& error);
+
+}  // namespace desktop
