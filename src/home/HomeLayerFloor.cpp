@@ -10,7 +10,6 @@
 #include "data/UserMissionCountData.h"
 #include "engine/actions/ActionInstant.h"
 #include "engine/actions/ActionInterval.h"
-#include "engine/scheduler/Scheduler.h"
 #include "engine/sprite/Sprite.h"
 #include "engine/studio/ActionTimeline.h"
 #include "engine/studio/LayoutLoader.h"
@@ -28,6 +27,7 @@ namespace {
 
 // Setting 229 counts the drop interval in hundredths of a second.
 constexpr int CLEANING_INTERVAL_UNIT = 100;
+constexpr const char* CLEANING_FIRST_DROP_KEY = "first cleanliness drop";
 constexpr const char* VALUE_SIGN = "base_crean_value";
 constexpr const char* VALUE_UP = "Sprite_crean_value_up";
 constexpr const char* VALUE_DOWN = "Sprite_crean_value_down";
@@ -81,12 +81,19 @@ void HomeLayer::showValueUpInfo(int percent) {
         if (engine::Node* mark = WidgetUtil::seekNodeByName(sign, name)) mark->setVisible(name == shown);
 }
 
-// The first drop after `seconds`, then one every cleanliness tick; none without a tick.
+// The first drop after `seconds` (at the next frame for 0), then one every cleanliness tick; none
+// without a tick.
 void HomeLayer::restartCleaningDrop(int seconds) {
+    unschedule(CLEANING_FIRST_DROP_KEY);
     unschedule(CLEANING_DROP_KEY);
     if (m_cleaningTick < 1) return;
-    schedule([this](float dt) { updateCleaningPercent(dt); }, float(m_cleaningTick), engine::REPEAT_FOREVER,
-             float(seconds), CLEANING_DROP_KEY);
+    scheduleOnce(
+        [this](float dt) {
+            updateCleaningPercent(dt);
+            schedule([this](float tick) { updateCleaningPercent(tick); }, float(m_cleaningTick),
+                     CLEANING_DROP_KEY);
+        },
+        float(seconds), CLEANING_FIRST_DROP_KEY);
 }
 
 void HomeLayer::updateCleaningPercent(float) {
