@@ -43,22 +43,19 @@ void InlineWebView::buttonChallengeEvent(engine::Ref* sender, engine::ui::Widget
 }
 
 void InlineWebView::buttonCampaginEvent(engine::Ref* sender, engine::ui::Widget::TouchEventType type) {
-    if (!WidgetUtil::isTouchEnded(sender, type)) return;
-    SoundManager::PlaySE(SE_TAB_CHANGE, false);
-    if (m_campaignButton) m_campaignButton->setVisible(false);
-    if (m_eventButton) m_eventButton->setVisible(true);
-    showBannerPage(EVENT_BANNER_CAMPAIGN);
+    if (WidgetUtil::isTouchEnded(sender, type)) switchPage(EVENT_BANNER_CAMPAIGN);
 }
 
 void InlineWebView::buttonEventEvent(engine::Ref* sender, engine::ui::Widget::TouchEventType type) {
-    if (!WidgetUtil::isTouchEnded(sender, type)) return;
-    SoundManager::PlaySE(SE_TAB_CHANGE, false);
-    if (m_campaignButton) m_campaignButton->setVisible(true);
-    if (m_eventButton) m_eventButton->setVisible(false);
-    showBannerPage(EVENT_BANNER_EVENT);
+    if (WidgetUtil::isTouchEnded(sender, type)) switchPage(EVENT_BANNER_EVENT);
 }
 
-void InlineWebView::showBannerPage(int bannerId) {
+// The button of the page shown hides and the other one's shows; a missing row keeps the page.
+void InlineWebView::switchPage(int bannerId) {
+    SoundManager::PlaySE(SE_TAB_CHANGE, false);
+    const bool campaign = bannerId == EVENT_BANNER_CAMPAIGN;
+    if (m_campaignButton) m_campaignButton->setVisible(!campaign);
+    if (m_eventButton) m_eventButton->setVisible(campaign);
     if (const _EVENT_BANNER_MASTER_DATA_PARAM* row =
             EventBannerMasterData::getInstance()->getDataFromId(bannerId))
         addWebView(row->URL);

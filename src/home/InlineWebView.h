@@ -26,8 +26,8 @@ protected:
     InlineWebView() = default;
 
 private:
-    // The page of the banner row; the current page stays without the row.
-    void showBannerPage(int bannerId);
+    // To the event or the campaign page (their banner row ids).
+    void switchPage(int bannerId);
 
     engine::ui::Widget* m_challengeButton = nullptr;
     engine::ui::Widget* m_campaignButton = nullptr;

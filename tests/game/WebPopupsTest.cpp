@@ -8,26 +8,20 @@
 
 #include "data/EventBannerMasterData.h"
 #include "data/SettingParamData.h"
-#include "engine/ui/WebView.h"
 #include "home/BulletinView.h"
 #include "home/InlineWebView.h"
 #include "home/NewArrivalsPopup.h"
 #include "network/WebPage.h"
 #include "tests/game/support/GameStateFixture.h"
+#include "tests/game/support/WebPages.h"
 
 namespace {
 
 using qor::test::findNode;
+using webpages::pageIn;
 
 constexpr const char* EVENT_PAGE = "https://events.example.invalid/event.html";
 constexpr const char* CAMPAIGN_PAGE = "https://events.example.invalid/campaign.html";
-
-// The page shown in the panel: the URL of its one web view, "" without one.
-std::string pageIn(const engine::Node* panel) {
-    if (!panel || panel->getChildrenCount() != 1) return "";
-    auto* web = dynamic_cast<engine::ui::WebView*>(panel->getChildren().at(0));
-    return web ? web->getURL() : "";
-}
 
 class WebPopupsTest : public gamestate::GameStateFixture {
 protected:
