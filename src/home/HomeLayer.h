@@ -141,7 +141,6 @@ public:
     void setSellAnimation(engine::Node* node, const engine::Vec2& position, int slot, int price, int exp);
 
     // --- The floor's hooks: the cleanliness drop, the special character and the likes balloon.
-    static constexpr const char* CLEANING_DROP_KEY = "cleanliness drop";
     // One point less cleanliness (none below 0) on the bar; the next drop a cleanliness tick later.
     void updateCleaningPercent(float dt);
     // The sign by the bar: up from the high mark, down below the low mark, level between.

@@ -28,6 +28,7 @@ namespace {
 // Setting 229 counts the drop interval in hundredths of a second.
 constexpr int CLEANING_INTERVAL_UNIT = 100;
 constexpr const char* CLEANING_FIRST_DROP_KEY = "first cleanliness drop";
+constexpr const char* CLEANING_DROP_KEY = "cleanliness drop";
 constexpr const char* VALUE_SIGN = "base_crean_value";
 constexpr const char* VALUE_UP = "Sprite_crean_value_up";
 constexpr const char* VALUE_DOWN = "Sprite_crean_value_down";
