@@ -179,15 +179,21 @@ TEST_F(HomeFloorHooksTest, AFreshReplyDropsTheCleanlinessAfterItsRestTimeAndThen
 
 TEST_F(HomeFloorHooksTest, ARequestAnsweredAfterATickStartsTheDropAtTheRepliesRestTime) {
     ASSERT_NO_FATAL_FAILURE(openHome());
-    cleaning()->setUserCleaningPercent(40);
+    devserver::Script held;
+    held.hold = true;
+    server->script(API_GET_USER_CLEANING, held);
     cleaning()->getUserCleaningData();
-    tick(1.0);  // the status tick before the reply
+    tick(1.0);  // the status tick between the request and the reply
+    // The home stands still until the reply is in, so that the tick after it is the one that counts.
+    home()->pause();
+    server->releaseApi(API_GET_USER_CLEANING);
     ASSERT_TRUE(runUntil([] { return GameConnect::getInstance()->isConnectFinished(); }));
     const int percent = cleaning()->getUserCleaningPercent();
     const int rest = cleaning()->getUserRestCleaningTime();
     ASSERT_GT(rest, 2 * DROP_SECONDS) << "the world's player's rest time";
+    home()->resume();
     tick(1.0);
-    tick(rest - 3.0);
+    tick(rest - 2.5);
     EXPECT_EQ(cleaning()->getUserCleaningPercent(), percent)
         << "the reply's rest time, not a tick, comes first";
     tick(3.0);
