@@ -1,6 +1,6 @@
 // The event page and the new-arrivals popup: the event page's buttons switching between the event and
 // campaign pages, a banner row that is missing or no web address, the new-arrivals page from its setting
-// or none, and the node names by which the away report finds the open web popups.
+// or none, and the node names by which the away report finds the open web popups and the terms.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -10,6 +10,7 @@
 #include "data/SettingParamData.h"
 #include "home/BulletinView.h"
 #include "home/InlineWebView.h"
+#include "home/LicenseView.h"
 #include "home/NewArrivalsPopup.h"
 #include "network/WebPage.h"
 #include "tests/game/support/GameStateFixture.h"
@@ -146,6 +147,7 @@ TEST_F(WebPopupsTest, EachWebPopupCarriesTheNodeNameTheAwayReportLooksFor) {
         {"Layer_bulletin", BulletinView::create()},
         {"Layer_webview", InlineWebView::create()},
         {"Layer_new_arrivals", NewArrivalsPopup::createLayer()},
+        {"Layer_license", LicenseView::create()},
     };
     for (const Case& c : cases) {
         ASSERT_NE(c.popup, nullptr) << c.name;
