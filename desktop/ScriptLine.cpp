@@ -74,6 +74,14 @@ bool parseScriptLine(const std::string& line, ScriptLine& out, std::string& erro
         std::string dy;
         if (!(in >> token >> dy) || !readDistance(token, out.dx) || !readDistance(dy, out.dy))
             return fail(error, "drag: give the distances DX DY in points");
+        while (in >> token) {
+            std::pair<float, float> point;
+            if (!(in >> dy) || !readDistance(token, point.first) || !readDistance(dy, point.second))
+                return fail(error, "drag: give each further point as DX DY in points");
+            if (out.waypoints.size() == kMaxDragWaypoints)
+                return fail(error, "drag: at most 32 further points");
+            out.waypoints.push_back(point);
+        }
     }
     return true;
 }

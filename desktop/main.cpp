@@ -7,7 +7,7 @@
 // The seed (1 unless given) feeds the random numbers and the device's UUID, so that one seed and one
 // server script give one request log. Without a script it takes commands at a prompt on a terminal,
 // and elsewhere plays assets/scripts/first_start.txt. The in-process server serves assets/devworld
-// unless --world names another world folder. A returning device is the one the in-process world's own
+// unless --world names another world folder. A returning device is the one the world folder's own
 // player (its player.json) used before: registered, the terms and the gate agreed, the tutorial done,
 // and the bonus periods of the world's device.json still running. --web also serves the live view in a
 // browser (desktop/LiveView.h; PORT 0 or none takes a free one); then, with neither a script nor a
@@ -31,6 +31,7 @@
 #include <string>
 #include <thread>
 #include <utility>
+#include <vector>
 
 #include "app/AppDelegate.h"
 #include "desktop/LiveView.h"
@@ -72,7 +73,7 @@ constexpr const char* kCommands[] = {
     "wait SECONDS                  let the game run",
     "until NODE-OR-SCENE [LIMIT]   run until the node can be tapped or the scene runs (LIMIT s, 20)",
     "tap NODE                      tap the node's centre",
-    "drag NODE DX DY               drag from the node's centre by DX, DY points",
+    "drag NODE DX DY [DX DY ...]   drag from the node's centre through points given from it",
     "type NODE TEXT                type into the edit box at or below NODE and press return",
     "enter TEXT                    type into the edit box a tap opened and press return",
     "answer QUESTION BOX           type into BOX the sum that QUESTION (\"a+b=?\") asks",
@@ -136,8 +137,6 @@ bool parseOptions(int argc, char** argv, Options& options) {
     return true;
 }
 
-// Stores what the world's own player left on this device on earlier starts; before the launch, which
-// reads the registered flag.
 // The bonus periods still running on the returning device ("device.json" of the world folder: the
 // seconds left of each), stored as the game stores them.
 void storeBonusPeriods(const std::string& world) {
@@ -165,11 +164,22 @@ void storeBonusPeriods(const std::string& world) {
     }
 }
 
-bool prepareReturningDevice(devserver::GameServer* server, const std::string& world) {
-    if (!server) return false;
-    const std::string uuid = server->withWorld([](devserver::World& world) {
+// The world's own player's UUID: the in-process server's, or else read from the world folder, which an
+// outside fake server (a test's) serves as well. Empty when there is none.
+std::string worldPlayerUuid(devserver::GameServer* server, const std::string& folder) {
+    const auto first = [](devserver::World& world) {
         return world.players().empty() ? std::string() : world.players().front().uuid;
-    });
+    };
+    if (server) return server->withWorld(first);
+    devserver::World world;
+    std::string error;
+    return world.load(folder, error) ? first(world) : std::string();
+}
+
+// Stores what the world's own player left on this device on earlier starts; before the launch, which
+// reads the registered flag.
+bool prepareReturningDevice(devserver::GameServer* server, const std::string& world) {
+    const std::string uuid = worldPlayerUuid(server, world);
     if (uuid.empty()) return false;
     engine::UserDefault::getInstance()->setStringForKey(UUIDUtility::LOGIN_ID_KEY, uuid);
     LocalSaveData* store = LocalSaveData::getInstance();
@@ -346,7 +356,10 @@ Step runCommand(const std::string& line, AppDelegate& delegate, FrameLoop& loop,
         return Step::Next;
     }
     if (command == "drag") {
-        desktop::drag(node, parsed.dx, parsed.dy, [&loop] { loop.frame(); });
+        std::vector<engine::Vec2> path = {engine::Vec2(parsed.dx, parsed.dy)};
+        for (const auto& [dx, dy] : parsed.waypoints)
+            path.emplace_back(dx, dy);
+        desktop::drag(node, path, [&loop] { loop.frame(); });
         return Step::Next;
     }
     return Step::Failed;
@@ -479,7 +492,7 @@ int main(int argc, char** argv) {
     }
 
     if (options.returning && !prepareReturningDevice(server.get(), options.world)) {
-        std::fprintf(stderr, "qor-desktop: a returning device needs the in-process world and its player\n");
+        std::fprintf(stderr, "qor-desktop: a returning device needs a world folder with its player\n");
         return 2;
     }
 

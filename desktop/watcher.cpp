@@ -372,17 +372,21 @@ void tap(const engine::Node* node) {
     director->injectTouch(engine::TouchPhase::ENDED, 0, at);
 }
 
-void drag(const engine::Node* node, float dx, float dy, const std::function<void()>& frame) {
-    const engine::Vec2 from = centreOf(node);
-    const engine::Vec2 to = from + engine::Vec2(dx, dy);
+void drag(const engine::Node* node, const std::vector<engine::Vec2>& offsets,
+          const std::function<void()>& frame) {
+    const engine::Vec2 centre = centreOf(node);
+    engine::Vec2 at = centre;
     engine::Director* director = engine::Director::getInstance();
-    director->injectTouch(engine::TouchPhase::BEGAN, 0, from);
-    for (int i = 1; i <= kDragSteps; ++i) {
-        frame();
-        director->injectTouch(engine::TouchPhase::MOVED, 0,
-                              from + (to - from) * (static_cast<float>(i) / kDragSteps));
+    director->injectTouch(engine::TouchPhase::BEGAN, 0, at);
+    for (const engine::Vec2& offset : offsets) {
+        const engine::Vec2 from = at, to = centre + offset;
+        for (int i = 1; i <= kDragSteps; ++i) {
+            frame();
+            at = from + (to - from) * (static_cast<float>(i) / kDragSteps);
+            director->injectTouch(engine::TouchPhase::MOVED, 0, at);
+        }
     }
-    director->injectTouch(engine::TouchPhase::ENDED, 0, to);
+    director->injectTouch(engine::TouchPhase::ENDED, 0, at);
 }
 
 }  // namespace desktop

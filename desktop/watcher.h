@@ -8,6 +8,9 @@
 #include <map>
 #include <set>
 #include <string>
+#include <vector>
+
+#include "engine/base/Vec2.h"
 
 namespace devserver {
 class GameServer;
@@ -86,7 +89,9 @@ std::string textOf(const engine::Node* node);
 void type(engine::ui::EditBox* box, const std::string& text);
 // Through the director's touch input, as a finger would: at the node's centre, in design points.
 void tap(const engine::Node* node);
-// Moves in a few steps, one frame before each, so that listeners see the finger travel.
-void drag(const engine::Node* node, float dx, float dy, const std::function<void()>& frame);
+// From the node's centre through each point (given from the centre) in turn, a few steps to each with one
+// frame before each step, so that listeners see the finger travel; released at the last point.
+void drag(const engine::Node* node, const std::vector<engine::Vec2>& offsets,
+          const std::function<void()>& frame);
 
 }  // namespace desktop

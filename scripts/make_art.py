@@ -5,8 +5,9 @@ Every kind of thing has its own fill and a darker outline, so that a shot of the
 plates, the shop's floor and wall tiles, chairs, the register and objects (decoration atlases), the
 shop background, cups (a back and a front layer), flavours, toppings and their thumbnails, the rarity
 star, the taste-type and currency icons (which the customers' wishes also show), the leaving customers'
-thanks, customer figures front and back (the four facings mirror these two), and the mascot's default
-parts. The pictures are committed; run this again after changing it:
+thanks, the production screen's tabs, the flavour tanks, trays, bowl, marks and gauge digits, the
+flavour materials' thumbnails, customer figures front and back (the four facings mirror these two), and
+the mascot's default parts. The pictures are committed; run this again after changing it:
 
     scripts/make_art.py            # writes into assets/game
     scripts/make_art.py --check    # fails when a committed picture differs from what it would draw
@@ -305,6 +306,134 @@ def sheet_of(folder, frames):
     return c, plist_text(placed, folder + ".png")
 
 
+def named_sheet(texture, frames, width=1024):
+    """Frames (full name, width, height, painter) packed in rows into one picture: the picture and its sheet."""
+    placed, x, y, row = [], 0, 0, 0
+    for name, w, h, paint in frames:
+        if x + w > width:
+            x, y, row = 0, y + row, 0
+        placed.append((name, x, y, w, h, paint))
+        x += w
+        row = max(row, h)
+    c = Canvas(max(x + w for _, x, _, w, _, _ in placed), y + row)
+    for _, fx, fy, w, h, paint in placed:
+        paint(c, fx, fy, w, h)
+    return c, plist_text([(name, fx, fy, w, h) for name, fx, fy, w, h, _ in placed], texture)
+
+
+def tab(rgb, selected):
+    """A tab of the production screen: lit and raised when selected, with a mark of its page."""
+    def paint(c, x, y, w, h):
+        fill = rgb if selected else darker(rgb, 0.75)
+        outlined_rounded(c, x, y + (0 if selected else 6), w, h - (0 if selected else 6), 14, fill, 3)
+        c.rounded(x + w * 0.3, y + h * 0.38, w * 0.4, h * 0.24, h * 0.1, lighter(fill, 0.6 if selected else 0.3))
+    return paint
+
+
+# Segments of a seven-segment digit: (x, y, w, h) in a 10 x 18 cell, rows from the top.
+SEGMENTS = {"a": (2, 0, 6, 2), "b": (8, 1, 2, 8), "c": (8, 9, 2, 8), "d": (2, 16, 6, 2), "e": (0, 9, 2, 8),
+            "f": (0, 1, 2, 8), "g": (2, 8, 6, 2)}
+DIGIT_SEGMENTS = ["abcdef", "bc", "abdeg", "abcdg", "bcfg", "acdfg", "acdefg", "abc", "abcdefg", "abcdfg"]
+
+
+def digit(n, rgb):
+    """The digit n in seven segments over the whole frame, with a darker outline."""
+    def paint(c, x, y, w, h):
+        sx, sy = w / 12.0, h / 20.0
+        for grow, colour in ((1, darker(rgb)), (0, solid(rgb))):
+            for segment in DIGIT_SEGMENTS[n]:
+                gx, gy, gw, gh = SEGMENTS[segment]
+                c.rect(x + (gx + 1 - grow * 0.5) * sx, y + (gy + 1 - grow * 0.5) * sy,
+                       (gw + grow) * sx, (gh + grow) * sy, colour)
+    return paint
+
+
+def sparkle(c, x, y, w, h):
+    """A four-pointed white sparkle with a soft yellow glow."""
+    cx, cy = x + w / 2, y + h / 2
+    c.ellipse(cx, cy, w * 0.3, h * 0.3, (255, 250, 200, 120))
+    c.diamond(cx, cy, w * 0.08, h * 0.5, (255, 255, 255, 255))
+    c.diamond(cx, cy, w * 0.5, h * 0.08, (255, 255, 255, 255))
+
+
+def painted(w, h, paint):
+    c = Canvas(w, h)
+    paint(c, 0, 0, w, h)
+    return c
+
+
+def tank_glass(c, x, y, w, h):
+    """A tank's glass: an outline with a highlight, clear inside so the flavour shows."""
+    edge = (120, 170, 200, 255)
+    for rx, ry, rw, rh in ((x, y, w, 4), (x, y + h - 4, w, 4), (x, y, 4, h), (x + w - 4, y, 4, h)):
+        c.rect(rx, ry, rw, rh, edge)
+    c.rect(x + 12, y + 14, 6, h - 40, (255, 255, 255, 140))
+
+
+def tank_cover(c, x, y, w, h):
+    """The cover of a tank not in use: a grey lid with a keyhole."""
+    outlined_rounded(c, x, y, w, h, 12, (180, 180, 190), 4)
+    c.ellipse(x + w / 2, y + h * 0.42, w * 0.08, w * 0.08, solid((90, 90, 100)))
+    c.rect(x + w / 2 - w * 0.03, y + h * 0.42, w * 0.06, h * 0.16, solid((90, 90, 100)))
+
+
+def plus_mark(c, x, y, w, h):
+    outlined_ellipse(c, x + w / 2, y + h / 2, w / 2, h / 2, (120, 200, 110), 3)
+    c.rect(x + w * 0.42, y + h * 0.2, w * 0.16, h * 0.6, solid((255, 255, 255)))
+    c.rect(x + w * 0.2, y + h * 0.42, w * 0.6, h * 0.16, solid((255, 255, 255)))
+
+
+def spoon_mark(c, x, y, w, h):
+    """The stir mark: a spoon in a circle."""
+    outlined_ellipse(c, x + w / 2, y + h / 2, w / 2, h / 2, (250, 200, 80), 3)
+    c.ellipse(x + w * 0.5, y + h * 0.34, w * 0.14, h * 0.18, solid((150, 110, 60)))
+    c.rect(x + w * 0.46, y + h * 0.4, w * 0.08, h * 0.42, solid((150, 110, 60)))
+
+
+def bowl(c, x, y, w, h):
+    """The stir bowl seen from above: rim, inside and a swirl of batter."""
+    outlined_ellipse(c, x + w / 2, y + h / 2, w / 2 - 2, h / 2 - 2, (230, 230, 240), 8)
+    c.ellipse(x + w / 2, y + h / 2, w * 0.36, h * 0.36, solid((250, 236, 210)))
+    c.ellipse(x + w / 2, y + h / 2, w * 0.12, h * 0.12, solid((240, 210, 170)))
+
+
+def circle_arrow(c, x, y, w, h):
+    """The start arrow: a ring with a head, the way to stir."""
+    cx, cy, r = x + w / 2, y + h / 2, min(w, h) / 2 - 6
+    c.shape((x, y, x + w, y + h), lambda px, py: r - 8 <= math.hypot(px - cx, py - cy) <= r and
+            not (px > cx and py < cy), solid((240, 120, 80)))
+    c.diamond(cx + r - 4, cy, 14, 10, solid((240, 120, 80)))
+
+
+def down_arrow(c, x, y, w, h):
+    c.rect(x + w * 0.38, y, w * 0.24, h * 0.55, solid((240, 120, 80)))
+    c.shape((x, y + h * 0.5, x + w, y + h),
+            lambda px, py: abs(px - (x + w / 2)) <= (y + h - py) * 0.9, solid((240, 120, 80)))
+
+
+def material_thumbnail(kind):
+    """A store material's thumbnail: a carton of milk or a heap of sugar cubes."""
+    c = Canvas(100, 100)
+    outlined_rounded(c, 0, 0, 100, 100, 12, (255, 250, 240), 2)
+    if kind == "milk":
+        outlined_rounded(c, 30, 26, 40, 60, 4, (250, 250, 255), 3)
+        c.shape((30, 10, 70, 28), lambda px, py: abs(px - 50) <= (py - 10) * 1.2, solid((120, 170, 230)))
+        c.rect(34, 50, 32, 14, solid((120, 170, 230)))
+    else:
+        for x, y in ((24, 58), (52, 58), (38, 34)):
+            outlined_rounded(c, x, y, 26, 26, 4, (255, 255, 255), 2)
+    return c
+
+
+def tray(index):
+    """A flavour in its tray: a mound of the flavour's colour."""
+    def paint(c, x, y, w, h):
+        colour = FLAVOURS[index % len(FLAVOURS)]
+        outlined_ellipse(c, x + w / 2, y + h * 0.62, w * 0.46, h * 0.34, colour, 4)
+        c.ellipse(x + w * 0.38, y + h * 0.5, w * 0.12, h * 0.06, lighter(colour, 0.6))
+    return paint
+
+
 def plate(rgb):
     return lambda c, x, y, w, h: c.rect(x, y, w, h, solid(rgb))
 
@@ -556,6 +685,49 @@ def everything():
                                ("_0072", 300, 56, title_plate((255, 236, 200))),
                                ("_daily", 64, 64, round_plate((255, 250, 240))), ("_exp", 32, 32, rarity_star)])
     out += [("00_common.png", picture.png()), ("00_common.plist", plist)]
+    # The production screen's tabs: flavour making, ice making, the showcase.
+    frames = []
+    for n, (rgb, on) in enumerate([((250, 170, 200), "_on"), ((140, 200, 240), "_on"), ((250, 210, 120), "on")], 1):
+        frames += [("show_case/MIX_tab%d_off.png" % n, 212, 72, tab(rgb, False)),
+                   ("show_case/MIX_tab%d%s.png" % (n, on), 212, 72, tab(rgb, True))]
+    picture, plist = named_sheet("show_case.png", frames)
+    out += [("show_case.png", picture.png()), ("show_case.plist", plist)]
+    # The flavour-making sheet: the dialog title plates, the sparkle and the level digits.
+    sheet_picture, plist = named_sheet("03_flavor_make.png", [
+        ("03_flavor_make/03_flavor_make_0002.png", 240, 60, plate((250, 170, 190))),
+        ("03_flavor_make/03_flavor_make_0024.png", 240, 60, plate((170, 220, 160))),
+        ("03_flavor_make/03_flavor_make_0025.png", 240, 60, plate((160, 200, 230))),
+        ("03_flavor_make/03_flavor_make_0012.png", 240, 60, plate((250, 210, 140))),
+        ("03_flavor_make/effect_kira.png", 128, 128, sparkle)] +
+        [("03_flavor_make/03_flavor_make_count_%d.png" % n, 16, 20, digit(n, (250, 250, 250))) for n in range(10)])
+    out += [("03_flavor_make.png", sheet_picture.png()), ("03_flavor_make.plist", plist)]
+    # The stir game's gauge digits: laps, the lap cap, seconds, and the big countdown.
+    frames = []
+    for n in range(10):
+        frames += [("flavor_blend_gage_2/MIX_gage_count_%d.png" % n, 30, 44, digit(n, (250, 140, 60))),
+                   ("flavor_blend_gage_2/MIX_gage_count_s_%d.png" % n, 18, 26, digit(n, (200, 160, 120))),
+                   ("flavor_blend_gage_2/MIX_gage_time_%d.png" % n, 22, 32, digit(n, (90, 170, 230)))]
+    frames += [("flavor_blend_gage_2/MIX_time_count_%d.png" % n, 80, 120, digit(n, (240, 90, 90))) for n in range(6)]
+    sheet_picture, plist = named_sheet("flavor_blend_gage_2.png", frames)
+    out += [("flavor_blend_gage_2.png", sheet_picture.png()), ("flavor_blend_gage_2.plist", plist)]
+    # The tank screen, the recipe screen and the stir game.
+    for name, w, h, paint in [("flavor_tank_glass", 136, 180, tank_glass), ("flavor_tank_cover", 136, 180, tank_cover),
+                              ("flavor_mark_add", 60, 60, plus_mark), ("flavor_mark_stir", 44, 44, spoon_mark),
+                              ("flavor_mark_ticket", 44, 32, ticket), ("flavor_mark_complete", 110, 44,
+                                                                       title_plate((150, 220, 120))),
+                              ("flavor_bowl", 400, 400, bowl), ("flavor_arrow", 160, 160, circle_arrow),
+                              ("flavor_drag_down", 60, 60, down_arrow),
+                              ("flavor_material_base", 150, 150, plate((255, 236, 200))),
+                              ("flavor_gage_base", 400, 36, plate((220, 220, 230))),
+                              ("flavor_gage_bar", 392, 28, plate((120, 210, 120))),
+                              ("flavor_result_good", 200, 60, title_plate((250, 210, 120))),
+                              ("flavor_result_failure", 200, 60, title_plate((200, 200, 210))),
+                              ("flavor_result_message", 300, 50, title_plate((255, 236, 200)))]:
+        out.append((name + ".png", painted(w, h, paint).png()))
+    for item in range(1, 10):
+        out.append(("tray_%d.png" % item, painted(110, 110, tray(item - 1)).png()))
+    # The flavour materials of the store.
+    out += [("Thum_101.png", material_thumbnail("milk").png()), ("Thum_102.png", material_thumbnail("sugar").png())]
     out += thanks_sheet()
     for npc, colour in CUSTOMERS.items():
         front, front_plist = sheet("%04d" % npc, "%04d" % npc, CUSTOMER_FRONT, colour, "%04d_Plist.png" % npc)

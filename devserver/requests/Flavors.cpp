@@ -3,9 +3,20 @@
 
 namespace devserver::requests {
 
-Answer saveFlavor(World&, const Request& request) {
-    // ICE_RECIPE_ID, slot, NAME, count, CREATE_DATE, COMPLETION_DATE: the slot filled anew
-    Rows& flavors = request.player().part("flavors");
+Answer saveFlavor(World& world, const Request& request) {
+    // ICE_RECIPE_ID, slot, NAME, count, CREATE_DATE, COMPLETION_DATE: the slot filled anew, and the
+    // batch's materials used up: those of the first blend recipe that yields the recipe, as the recipe
+    // screen finds it.
+    Player& player = request.player();
+    if (const Rows* blends = world.catalogue(api::kMasterSynthRecipe)) {
+        for (const Record& blend : *blends) {
+            if (blend.integer("ITEM_ID") != request.update(0)) continue;
+            player.addItem(blend.integer("TYPE_ID1"), blend.integer("ITEM_ID1"), -request.update(3), 0);
+            player.addItem(blend.integer("TYPE_ID2"), blend.integer("ITEM_ID2"), -request.update(3), 0);
+            break;
+        }
+    }
+    Rows& flavors = player.part("flavors");
     eraseRows(flavors, "SLOT_NUM", request.update(1));
     Record slot = blankRecord(kUserFlavorList);
     request.setFromUpdate(slot, {"ICE_RECIPE_ID", "SLOT_NUM", "", "NUM", "CREATE_DATE", "COMPLETION_DATE"});

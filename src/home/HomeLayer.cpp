@@ -35,6 +35,7 @@
 #include "manager/LocalSaveData.h"
 #include "manager/SoundManager.h"
 #include "network/WebPage.h"
+#include "production/IceFlowLayer.h"
 #include "scene/MainScene.h"
 #include "ui/ConnectingLayer.h"
 #include "ui/HeaderLayer.h"
@@ -99,9 +100,13 @@ struct TouchName {
 
 // The touch names of the layout whose screens the game has; the others find no handler.
 constexpr TouchName TOUCH_NAMES[] = {
-    {"onTouchBGPanel", &HomeLayerNode::onTouchBGPanel}, {"onTouchMenu", &HomeLayerNode::onTouchMenu},
-    {"onTouchEvent", &HomeLayerNode::onTouchEvent},     {"onTouchOther", &HomeLayerNode::onTouchOther},
-    {"onTouchPrev", &HomeLayerNode::onTouchPrev},       {"onTouchNext", &HomeLayerNode::onTouchNext},
+    {"onTouchBGPanel", &HomeLayerNode::onTouchBGPanel},
+    {"onTouchMakeFlavor", &HomeLayerNode::onTouchMakeFlavor},
+    {"onTouchMenu", &HomeLayerNode::onTouchMenu},
+    {"onTouchEvent", &HomeLayerNode::onTouchEvent},
+    {"onTouchOther", &HomeLayerNode::onTouchOther},
+    {"onTouchPrev", &HomeLayerNode::onTouchPrev},
+    {"onTouchNext", &HomeLayerNode::onTouchNext},
 };
 
 }  // namespace
@@ -133,6 +138,10 @@ HomeLayer* HomeLayerNode::endedOnHome(engine::Ref* sender, Widget::TouchEventTyp
 }
 
 void HomeLayerNode::onTouchBGPanel(engine::Ref*, Widget::TouchEventType) {}
+
+void HomeLayerNode::onTouchMakeFlavor(engine::Ref* sender, Widget::TouchEventType type) {
+    if (HomeLayer* home = endedOnHome(sender, type, true)) home->showFlavorMake();
+}
 
 void HomeLayerNode::onTouchMenu(engine::Ref* sender, Widget::TouchEventType type) {
     HomeLayer* home = endedOnHome(sender, type, true);
@@ -357,6 +366,17 @@ void HomeLayer::checkRankUpNextFrame() {
 }
 
 // --- Screens.
+
+void HomeLayer::showFlavorMake() {
+    showProduction(ICE_FLOW_FLAVOR);
+}
+
+void HomeLayer::showProduction(int page) {
+    IceFlowLayer* flow = IceFlowLayer::createWithStatus(page);
+    if (!flow) return;
+    flow->setIceParam(&m_tempIce);
+    addChild(flow);
+}
 
 void HomeLayer::showMenu() {
     if (HomeMenuDialog* menu = HomeMenuDialog::create()) addChild(menu);

@@ -29,6 +29,7 @@ public:
     engine::ui::Widget::ccWidgetEventCallback onLocateEventCallback(const std::string& name) override;
 
     void onTouchBGPanel(engine::Ref* sender, engine::ui::Widget::TouchEventType type);
+    void onTouchMakeFlavor(engine::Ref* sender, engine::ui::Widget::TouchEventType type);
     void onTouchMenu(engine::Ref* sender, engine::ui::Widget::TouchEventType type);
     void onTouchEvent(engine::Ref* sender, engine::ui::Widget::TouchEventType type);
     void onTouchOther(engine::Ref* sender, engine::ui::Widget::TouchEventType type);
@@ -113,6 +114,8 @@ public:
     bool isShowNews() const { return m_newArrivalsDue || m_bulletinDue; }
 
     // --- The screens opened from the home that the game has.
+    // The production flow on its flavour-making page, with the scratch ice record.
+    void showFlavorMake();
     void showMenu();
     void showOther();
     // The news list in a framed page with its title.
@@ -159,6 +162,8 @@ protected:
     HomeLayer() = default;
 
 private:
+    // The production flow on that page.
+    void showProduction(int page);
     void bindNodes();
     void bindHomeButtons();
     void placeBonusTimes();

@@ -9,6 +9,7 @@
 #include "engine/studio/LayoutLoader.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Layout.h"
+#include "home/HomeLayer.h"
 #include "manager/SoundManager.h"
 #include "production/FlavorItemTableView.h"
 #include "production/FlavorRecipeScreen.h"
@@ -67,8 +68,13 @@ void FlavorRecipeList::reInitSelectItem(int recipeId) {
 void FlavorRecipeList::buttonCloseEvent(engine::Ref* sender, engine::ui::Widget::TouchEventType type) {
     if (!WidgetUtil::isTouchEnded(sender, type)) return;
     SoundManager::PlaySE(SE_BUTTON_B, false);
-    // The home's recipe-list flag (HomeLayer::setTempRecipeOpenFlag(false)) is cleared here once the
-    // home screen offers it.
+    // The home remembers the list closed for the next visit of the recipe screen.
+    for (engine::Node* node = getParent(); node; node = node->getParent()) {
+        if (auto* home = dynamic_cast<HomeLayer*>(node)) {
+            home->setTempRecipeOpenFlag(false);
+            break;
+        }
+    }
     removeFromParent();
 }
 

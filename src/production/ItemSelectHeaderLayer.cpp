@@ -214,6 +214,11 @@ void ItemSelectHeaderLayer::reInitItems(bool buyButton, bool noMaterial) {
         list = nullptr;
     }
     initItems(buyButton, noMaterial);
+    // The new lists start with the cup list shown; under a later category it would lie outside the
+    // strip's clip and take the touches meant for the screen below.
+    for (int list = 0; list < LIST_COUNT; ++list) {
+        if (list != m_selectedCategory) setPageVisible(list, false);
+    }
 }
 
 void ItemSelectHeaderLayer::refreshItems() {
@@ -263,6 +268,11 @@ void ItemSelectHeaderLayer::movePage(int list) {
 
 void ItemSelectHeaderLayer::setStartCategory(int list) {
     if (!isList(list)) return;
+    // Only the start list shows: a list left visible outside the strip's clip would take the touches
+    // meant for the screen below the strip.
+    for (int other = 0; other < LIST_COUNT; ++other) {
+        if (other != list) setPageVisible(other, false);
+    }
     m_selectedCategory = list;
     setPage(list);
 }

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -47,6 +48,27 @@ TEST(ScriptLineTest, CommandsSplitIntoTheirParts) {
         EXPECT_EQ(got.seconds, c.seconds) << c.line;
         EXPECT_EQ(got.dx, c.dx) << c.line;
         EXPECT_EQ(got.dy, c.dy) << c.line;
+        EXPECT_TRUE(got.waypoints.empty()) << c.line;
+    }
+}
+
+TEST(ScriptLineTest, ADragMayGoOnThroughFurtherPointsUpToItsLimit) {
+    ScriptLine got;
+    std::string error;
+    ASSERT_TRUE(desktop::parseScriptLine("drag bowl_back 150 0 0 -150 -150 0", got, error)) << error;
+    EXPECT_EQ(got.dx, 150);
+    EXPECT_EQ(got.dy, 0);
+    EXPECT_EQ(got.waypoints, (std::vector<std::pair<float, float>>{{0, -150}, {-150, 0}}));
+
+    std::string line = "drag bowl_back 1 1";
+    for (std::size_t i = 0; i < desktop::kMaxDragWaypoints; ++i)
+        line += " 2 2";
+    EXPECT_TRUE(desktop::parseScriptLine(line, got, error)) << "as many further points as allowed: " << error;
+    EXPECT_FALSE(desktop::parseScriptLine(line + " 2 2", got, error)) << "one too many";
+    for (const char* broken :
+         {"drag bowl_back 1 1 2", "drag bowl_back 1 1 2 x", "drag bowl_back 1 1 inf 0"}) {
+        EXPECT_FALSE(desktop::parseScriptLine(broken, got, error)) << "\"" << broken << "\" must be refused";
+        EXPECT_FALSE(error.empty());
     }
 }
 

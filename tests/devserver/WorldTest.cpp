@@ -201,6 +201,21 @@ TEST_F(ServerWorldTest, LaterReadsSeeTheWrites) {
     EXPECT_EQ(owned, 1) << "bought 2 and used 1";
     EXPECT_EQ(send(kPlayerRid, 3030).integer(0, "COIN"), 42) << "the tickets paid are taken at once";
 
+    // A batch of 8 Vanilla in flavour slot 1 uses up 8 of each of its blend's materials (toppings 101
+    // and 102); collecting it credits the 8 flavours.
+    const auto ownedOf = [this](int kind, int id) {
+        const ReadReply items = send(kPlayerRid, 3050, "", std::to_string(kind));
+        for (std::size_t i = 0; i < items.records.size(); ++i)
+            if (items.integer(i, "ITEM_ID") == id) return items.integer(i, "NUM");
+        return std::int64_t{-1};
+    };
+    const std::int64_t milk = ownedOf(4, 101), sugar = ownedOf(4, 102), vanilla = ownedOf(3, 1);
+    send(kPlayerRid, 2060, "1,1,Vanilla,8,1714521600,1714521660");
+    EXPECT_EQ(ownedOf(4, 101), milk - 8);
+    EXPECT_EQ(ownedOf(4, 102), sugar - 8);
+    send(kPlayerRid, 2070, "1,1");
+    EXPECT_EQ(ownedOf(3, 1), vanilla + 8) << "the slot's units";
+
     // A new ice: stock, then into showcase slot 1 with its placements.
     const ReadReply created = send(kPlayerRid, 2080, "Mint Dream,Mint,-1,4,1,20,0,180,12,0");
     EXPECT_EQ(created.list, 50);

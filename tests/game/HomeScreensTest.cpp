@@ -27,29 +27,13 @@
 #include "platform/DesktopRewardsSdk.h"
 #include "platform/Services.h"
 #include "tests/game/support/GameStateFixture.h"
+#include "tests/game/support/ProbeHome.h"
 #include "tests/game/support/SceneSwitchProbe.h"
 #include "ui/ConnectingLayer.h"
 
 namespace {
 
 using qor::test::findNode;
-
-// A home that counts the rank-up checks it is asked for (and finds none), and the top-layer count each
-// sub-screen finds once it is up.
-class ProbeHome : public HomeLayer {
-public:
-    bool checkRankUp() override {
-        ++rankUpChecks;
-        return false;
-    }
-    using HomeLayer::addChild;
-    void addChild(engine::Node* child) override {
-        HomeLayer::addChild(child);
-        if (dynamic_cast<HomeSubLayer*>(child)) countsWithScreenUp.push_back(getTopLayerCount());
-    }
-    int rankUpChecks = 0;
-    std::vector<int> countsWithScreenUp;
-};
 
 // The requests of one status save, in order, without pending sales.
 const std::vector<int> SAVE = {API_SAVE_USER_STATUS,       API_MISSION_CHECK,     API_GET_USER_MISSION,
@@ -76,7 +60,7 @@ protected:
         cleaning->CLEANING_PERCENT = 100;
         UserCleaningData::getInstance()->push(cleaning);
         mainLayer = runWithMainLayer();
-        home = engine::finishCreate(new ProbeHome(), [](ProbeHome* h) { return h->init(); });
+        home = ProbeHome::create();
         ASSERT_NE(home, nullptr);
         mainLayer->addChild(home);
         tickFrames(1);

@@ -258,6 +258,26 @@ TEST_F(ItemSelectKitTest, PagingStopsAtTheEndsAndSkipsDisabledLists) {
     EXPECT_EQ(strip->numberOfEnableView(), 2) << "a list index outside 0..2 is ignored";
 }
 
+TEST_F(ItemSelectKitTest, AStripStartedOnALaterListShowsItAloneAndLeavesTheScreenBelowItTouchable) {
+    own(ITEM_KIND_ICECUP, 1, 1);
+    own(ITEM_KIND_FLAVOR, 2, 1);
+    ItemSelectHeaderLayer* strip = ItemSelectHeaderLayer::createLayer();
+    ASSERT_NE(strip, nullptr);
+    strip->initItems(true, true);
+    strip->setStartCategory(ItemSelectHeaderLayer::LIST_FLAVOR);
+    strip->setPosition(0, 700);
+    main->addChild(strip);
+    tickFrames(1);
+    for (int i = 0; i < ItemSelectHeaderLayer::LIST_COUNT; ++i)
+        EXPECT_EQ(strip->getTableView(i)->isVisible(), i == ItemSelectHeaderLayer::LIST_FLAVOR)
+            << "list " << i;
+    // The cup list now lies one list height below the strip's window, over whatever the screen has there.
+    int reached = 0;
+    qor::test::countTouchesReaching(main, reached);
+    tap(engine::Vec2(100, 700 + 12 - 183 + 90));
+    EXPECT_EQ(reached, 1) << "a touch below the strip reaches the screen, not the cup list out of sight";
+}
+
 TEST_F(ItemSelectKitTest, ThePageButtonsMoveTheTutorialOn) {
     ItemSelectHeaderLayer* strip = openStrip();
     struct Case {

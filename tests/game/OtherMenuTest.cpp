@@ -24,13 +24,7 @@ namespace {
 
 using qor::test::findNode;
 
-template <class T>
-T* childOf(const engine::Node* parent) {
-    if (!parent) return nullptr;
-    for (engine::Node* child : parent->getChildren())
-        if (auto* found = dynamic_cast<T*>(child)) return found;
-    return nullptr;
-}
+using qor::test::childOf;
 
 // The page the view shows.
 std::string pageOf(const BulletinView* view) {

@@ -13,6 +13,8 @@
 #include <vector>
 
 #include "GameStateFixture.h"
+#include "LoopbackWorld.h"
+#include "ProbeHome.h"
 #include "SceneSwitchProbe.h"
 #include "data/IceRecipeMasterData.h"
 #include "data/IceRecipeTypeData.h"
@@ -23,14 +25,19 @@
 #include "data/UserData.h"
 #include "data/UserItemData.h"
 #include "engine/audio/AudioEngine.h"
+#include "engine/network/HttpClient.h"
 #include "engine/render/Image.h"
 #include "engine/render/Texture2D.h"
 #include "engine/scene/Scene.h"
 #include "engine/sprite/SpriteFrame.h"
 #include "engine/sprite/SpriteFrameCache.h"
 #include "engine/system/FileUtils.h"
+#include "home/HomeLayer.h"
 #include "manager/GameManager.h"
 #include "manager/LocalSaveData.h"
+#include "network/GameConnect.h"
+#include "production/IceFlowLayer.h"
+#include "ui/ConnectingLayer.h"
 #include "ui/ItemHelper.h"
 
 namespace production {
@@ -174,6 +181,72 @@ protected:
 
     // The scene's main layer (the stand-in main scene), where the screens under test are added.
     engine::Node* main = nullptr;
+};
+
+// The same with the fake game server on loopback (the world's player as the current player) and the
+// home hub on the main layer, over which the production screens open and save.
+class ProductionServerFixture : public loopbackworld::LoopbackWorld<ProductionFixture> {
+protected:
+    static constexpr int WORLD_PLAYER = loopbackworld::WORLD_PLAYER;
+
+    void SetUp() override {
+        ProductionFixture::SetUp();
+        startWorld();
+        if (HasFatalFailure()) return;
+        manager()->setRID(WORLD_PLAYER);
+        home = ProbeHome::create();
+        main->addChild(home);
+        // The screens' own requests, without the hub's status tick (which would ask for the cleanliness).
+        home->unschedule(HomeLayer::STATUS_TICK_KEY);
+    }
+
+    void TearDown() override {
+        // Transfers still in flight let go of what they hold.
+        GameConnect::purge();
+        engine::network::HttpClient::destroyInstance();
+        stopWorld();
+        ProductionFixture::TearDown();
+    }
+
+    // Nothing pending and no wait overlay left in the scene, then two more frames.
+    bool settle() {
+        const bool done = runUntil([this] {
+            return GameConnect::getInstance()->isConnectFinished() && !hasOverlay(runningScene());
+        });
+        tickFrames(2);
+        return done;
+    }
+
+    static bool hasOverlay(engine::Node* node) {
+        if (dynamic_cast<ConnectingLayer*>(node)) return true;
+        for (engine::Node* child : node->getChildren())
+            if (hasOverlay(child)) return true;
+        return false;
+    }
+
+    // The APIs the server received since the last call, in the order they arrived.
+    std::vector<int> takeRequests() {
+        std::vector<int> apis;
+        for (const devserver::LogEntry& entry : server->log())
+            apis.push_back(entry.api);
+        server->clearLog();
+        return apis;
+    }
+
+    // The production screen on the home on that page, its opening save answered and its requests and
+    // sounds forgotten.
+    IceFlowLayer* openFlow(int page) {
+        IceFlowLayer* flow = IceFlowLayer::createWithStatus(page);
+        EXPECT_NE(flow, nullptr);
+        if (!flow) return nullptr;
+        home->addChild(flow);
+        EXPECT_TRUE(settle()) << "the opening save should be answered";
+        takeRequests();
+        takeEffects();
+        return flow;
+    }
+
+    ProbeHome* home = nullptr;
 };
 
 }  // namespace production
