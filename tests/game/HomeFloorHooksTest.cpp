@@ -182,10 +182,12 @@ TEST_F(HomeFloorHooksTest, ARequestAnsweredAfterATickStartsTheDropAtTheRepliesRe
     devserver::Script held;
     held.hold = true;
     server->script(API_GET_USER_CLEANING, held);
+    const int asked = server->count(API_GET_USER_CLEANING);
     cleaning()->getUserCleaningData();
     tick(1.0);  // the status tick between the request and the reply
     // The home stands still until the reply is in, so that the tick after it is the one that counts.
     home()->pause();
+    ASSERT_TRUE(runUntil([&] { return server->count(API_GET_USER_CLEANING) > asked; }));
     server->releaseApi(API_GET_USER_CLEANING);
     ASSERT_TRUE(runUntil([] { return GameConnect::getInstance()->isConnectFinished(); }));
     const int percent = cleaning()->getUserCleaningPercent();
