@@ -29,6 +29,7 @@
 #include "home/CharacterNode.h"
 #include "home/HomeLayer.h"
 #include "home/LoginBonus.h"
+#include "home/NewArrivalsPopup.h"
 #include "home/OfflineSalesReport.h"
 #include "manager/GameManager.h"
 #include "manager/LocalNotification.h"
@@ -257,9 +258,6 @@ void HomeLayer::getChallengeStatus() {
     sendPlayerRequest(API_GET_PRESENT_LIST, nullptr, nullptr);
 }
 
-// The floor's own rebuild comes with its hooks; until then the return leaves the floor as it is.
-__attribute__((weak)) void HomeLayer::resetHomeMap() {}
-
 // --- The server's midnight.
 
 void HomeLayer::checkZeroHour() {
@@ -456,7 +454,18 @@ void HomeLayer::showNews() {
     addChild(view);
 }
 
-// The new-arrivals popup comes with the web popups; until then the news list follows at once.
-__attribute__((weak)) bool HomeLayer::showNewArrivals() {
-    return false;
+bool HomeLayer::showNewArrivals() {
+    NewArrivalsPopup* popup = NewArrivalsPopup::createLayer();
+    if (!popup) return false;
+    // The news that follows it comes before any rank-up.
+    popup->setHoldFlag(true);
+    SoundManager::PlaySE(SE_TAB_CHANGE, false);
+    popup->setBackEvent([this, popup](engine::Ref* sender, Widget::TouchEventType type) {
+        if (!WidgetUtil::isTouchEnded(sender, type)) return;
+        SoundManager::PlaySE(SE_BUTTON_B, false);
+        popup->removeFromParentAndCleanup(true);
+        showNews();
+    });
+    addChild(popup);
+    return true;
 }

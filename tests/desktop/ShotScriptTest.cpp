@@ -94,8 +94,9 @@ TEST_F(ShotScriptTest, TheStartUpRoadsScenesArePictured) {
 TEST_F(ShotScriptTest, AReturningPlayersDayOnTheShopFloorIsPictured) {
     ASSERT_TRUE(play("returning_day.txt", "--device returning"))
         << "the host should play the day to its end; see " << folder << "/host.log";
-    // The screen's bands in home.csb: the header on top, then the floor down to the bottom bar.
-    constexpr int HEADER_END = 120;
+    // The screen's bands in home.csb: the header's rank and shop name on top (its gold and experience
+    // below them change as sales land), then the floor down to the bottom bar.
+    constexpr int HEADER_NAME_END = 50;
     constexpr int FLOOR_BEGIN = 154;
     constexpr int FLOOR_END = 900;
     // Fills of scripts/make_art.py: the floor tiles' sand and the register's slate blue.
@@ -118,7 +119,7 @@ TEST_F(ShotScriptTest, AReturningPlayersDayOnTheShopFloorIsPictured) {
         const std::vector<unsigned char> after = shot(name);
         ASSERT_FALSE(after.empty());
         EXPECT_TRUE(rowsDiffer(before, after, FLOOR_BEGIN, FLOOR_END)) << "customers have moved on the floor";
-        EXPECT_FALSE(rowsDiffer(before, after, 0, HEADER_END)) << "the header shows the same player";
+        EXPECT_FALSE(rowsDiffer(before, after, 0, HEADER_NAME_END)) << "the header shows the same player";
         before = after;
     }
 }

@@ -14,6 +14,7 @@
 #include "engine/ui/Text.h"
 #include "home/BulletinView.h"
 #include "home/HomeLayer.h"
+#include "home/NewArrivalsPopup.h"
 #include "home/OfflineSalesReport.h"
 #include "platform/DesktopJavaBridge.h"
 #include "platform/Services.h"
@@ -56,15 +57,19 @@ TEST_F(AwayFromTheShopTest, AnHourInTheBackgroundSellsTheShowcaseOnceAndReportsW
     HomeLayer* home = dynamic_cast<MainScene*>(mainLayer())->getHome();
     ASSERT_NE(home, nullptr);
 
-    // Arrival: the login's away report (the world's login row), then the news.
+    // Arrival: the login's away report (the world's login row), then the new arrivals and the news.
     ASSERT_TRUE(until([&] { return popupOn<OfflineSalesReport>(home) != nullptr; })) << dumpScene();
     OfflineSalesReport* login = popupOn<OfflineSalesReport>(home);
     EXPECT_EQ(number(login, "Text_sale"), 240);
     EXPECT_EQ(number(login, "Text_exp"), 20);
     tap(qor::test::findNode(login, "Button_ok"));
     frames(1);
+    NewArrivalsPopup* arrivals = popupOn<NewArrivalsPopup>(home);
+    ASSERT_NE(arrivals, nullptr) << "the new arrivals follow the report";
+    tap(qor::test::findNode(arrivals, "Button_back"));
+    frames(1);
     BulletinView* news = popupOn<BulletinView>(home);
-    ASSERT_NE(news, nullptr) << "the news follows the report";
+    ASSERT_NE(news, nullptr) << "then the news";
     tap(qor::test::findNode(news, "Button_back"));
     ASSERT_TRUE(until([&] { return home->getAvatarNode() != nullptr; })) << "the floor is set up";
     frames(5 * 60);

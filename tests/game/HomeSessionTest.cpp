@@ -25,6 +25,7 @@
 #include "home/BulletinView.h"
 #include "home/HomeLayer.h"
 #include "home/LoginBonus.h"
+#include "home/NewArrivalsPopup.h"
 #include "home/OfflineSalesReport.h"
 #include "manager/LocalSaveData.h"
 #include "network/ServerAPI.h"
@@ -489,10 +490,12 @@ TEST_F(HomeSessionTest, ArrivalShowsTheBonusThenTheAwayReportThenTheNewsSkipping
         _USER_LOGIN_BONUS_DATA_PARAM row;
         std::vector<std::string> chain;
     } cases[] = {
-        {"the bonus and the away report", {5, 2, 0, 3, 0, 240, 20}, {"bonus", "item", "report", "news"}},
-        {"item 0 skips the bonus", {0, 10, 0, 1, 0, 240, 20}, {"report", "news"}},
-        {"no count skips the bonus", {5, 2, 0, 0, 0, 0, 20}, {"report", "news"}},
-        {"nothing earned skips the report", {0, 0, 0, 0, 0, 0, 0}, {"news"}},
+        {"the bonus and the away report",
+         {5, 2, 0, 3, 0, 240, 20},
+         {"bonus", "item", "report", "new arrivals", "news"}},
+        {"item 0 skips the bonus", {0, 10, 0, 1, 0, 240, 20}, {"report", "new arrivals", "news"}},
+        {"no count skips the bonus", {5, 2, 0, 0, 0, 0, 20}, {"report", "new arrivals", "news"}},
+        {"nothing earned skips the report", {0, 0, 0, 0, 0, 0, 0}, {"new arrivals", "news"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -501,7 +504,7 @@ TEST_F(HomeSessionTest, ArrivalShowsTheBonusThenTheAwayReportThenTheNewsSkipping
         UserData::getInstance()->addLoginBonus(&c.row);
         ASSERT_NO_FATAL_FAILURE(openHome(true));
         std::vector<std::string> seen;
-        for (int step = 0; step < 6; ++step) {
+        for (int step = 0; step < 8; ++step) {
             engine::Node* top = home->getChildren().back();
             if (auto* bonus = dynamic_cast<LoginBonus*>(top)) {
                 seen.push_back("bonus");
@@ -516,6 +519,9 @@ TEST_F(HomeSessionTest, ArrivalShowsTheBonusThenTheAwayReportThenTheNewsSkipping
                 EXPECT_EQ(textOf(report, "Text_sale"), std::to_string(c.row.SALES));
                 EXPECT_EQ(textOf(report, "Text_exp"), std::to_string(c.row.EXP));
                 tap(findNode(report, "Button_ok"));
+            } else if (auto* arrivals = dynamic_cast<NewArrivalsPopup*>(top)) {
+                seen.push_back("new arrivals");
+                tap(findNode(arrivals, "Button_back"));
             } else if (auto* news = dynamic_cast<BulletinView*>(top)) {
                 seen.push_back("news");
                 tap(findNode(news, "Button_back"));
