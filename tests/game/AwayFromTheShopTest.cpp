@@ -23,7 +23,6 @@
 
 namespace {
 
-constexpr int FINISHED_RECORD = 20;
 constexpr long HOUR = 60 * 60;
 
 class AwayFromTheShopTest : public startuproad::RoadFixture {
@@ -38,24 +37,14 @@ protected:
         auto* text = dynamic_cast<engine::ui::Text*>(qor::test::findNode(root, name));
         return text ? std::stoi(text->getString()) : -1;
     }
-    std::int64_t worldStatus(const char* field) {
-        return server->withWorld([field](devserver::World& world) {
-            return world.player(loopbackworld::WORLD_PLAYER)->single("status").integer(field);
-        });
-    }
     static const std::map<int, platform::DesktopJavaBridge::Notification>& notifications() {
         return platform::services().desktopJava()->pendingNotifications();
     }
 };
 
 TEST_F(AwayFromTheShopTest, AnHourInTheBackgroundSellsTheShowcaseOnceAndReportsWhatTheServerGot) {
-    returningPlayer();
-    store()->saveBooleanData(LOCAL_KEY_TUTORIAL, true);
-    store()->saveIntegerData(LOCAL_KEY_TUTORIAL_STEP, FINISHED_RECORD);
-    ASSERT_NO_FATAL_FAILURE(startAndTap());
-    ASSERT_TRUE(untilScene("MainScene")) << dumpScene();
-    HomeLayer* home = dynamic_cast<MainScene*>(mainLayer())->getHome();
-    ASSERT_NE(home, nullptr);
+    HomeLayer* home = nullptr;
+    ASSERT_NO_FATAL_FAILURE(startOnTheHub(home));
 
     // Arrival: the login's away report (the world's login row), then the new arrivals and the news.
     ASSERT_TRUE(until([&] { return popupOn<OfflineSalesReport>(home) != nullptr; })) << dumpScene();
