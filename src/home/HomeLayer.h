@@ -45,6 +45,8 @@ public:
     // Whether the recipe screen opens with its recipe list, as it was when the player left it.
     __attribute__((weak)) void setTempRecipeOpenFlag(bool open);
     __attribute__((weak)) bool getTempRecipeOpenFlag();
+    // The make-flavour button's enabled look; the button stays visible.
+    __attribute__((weak)) void enableFlavorButton(bool enabled);
 
     // Sub-screens and popups count themselves while they are open; the home is on top at 0.
     int addTopLayer() { return ++m_topLayerCount; }

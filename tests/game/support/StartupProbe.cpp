@@ -81,3 +81,6 @@ void HomeLayer::setTempRecipeOpenFlag(bool open) {
 bool HomeLayer::getTempRecipeOpenFlag() {
     return startupprobe::recipeOpenFlag();
 }
+void HomeLayer::enableFlavorButton(bool enabled) {
+    startupprobe::calls().push_back(std::string("HomeLayer::enableFlavorButton:") + (enabled ? "true" : "false"));
+}
