@@ -264,7 +264,10 @@ bool FlavorBlendLayer::updateUserBlend() {
 
 void FlavorBlendLayer::startBlend() {
     // Only a request sent has a reply to wait for.
-    if (m_replyListener || !updateUserBlend()) return;
+    if (m_replyListener) return;
+    // An empty reply leaves the table as it was: the last blend's result must not be taken for this one's.
+    UserSynthResultData::getInstance()->clear();
+    if (!updateUserBlend()) return;
     m_replyListener = engine::EventListenerCustom::create(
         EVENT_PHP_COMPLETED, [this](engine::EventCustom* event) { onReply(event); });
     if (!m_replyListener) return;
@@ -286,6 +289,11 @@ void FlavorBlendLayer::onReply(engine::EventCustom* event) {
     takeReply(event);
     stopListening();
     const _USER_SYNTH_RESULT_DATA_PARAM* result = UserSynthResultData::getInstance()->getData(0);
+    // The server blended nothing: nothing to show or book; the pair stays as it is.
+    if (!result) {
+        if (m_control) m_control->checkCanBlend();
+        return;
+    }
     if (FlavorBlendResultDialog* dialog = FlavorBlendResultDialog::create()) {
         dialog->initRecipeInfo(result);
         addChild(dialog);
