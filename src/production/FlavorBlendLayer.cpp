@@ -29,6 +29,7 @@
 #include "production/FlavorBlendResultDialog.h"
 #include "production/ItemSelectHeaderLayer.h"
 #include "ui/LocalizationUtil.h"
+#include "ui/ScreenLayer.h"
 #include "ui/TutorialLayer.h"
 #include "ui/WidgetUtil.h"
 
@@ -54,23 +55,12 @@ void copyPicture(engine::Node* from, engine::Node* to) {
 // --- The layout's root.
 
 engine::ui::Widget::ccWidgetTouchCallback FlavorBlendLayerNode::onLocateTouchCallback(const std::string& name) {
-    using Handler = void (FlavorBlendLayerNode::*)(engine::Ref*, engine::ui::Widget::TouchEventType);
-    static const struct {
-        const char* name;
-        Handler handler;
-    } handlers[] = {
+    static const TouchCallbackName<FlavorBlendLayerNode> handlers[] = {
         {"onTouchHome", &FlavorBlendLayerNode::onTouchHome},
         {"onTouchBlend", &FlavorBlendLayerNode::onTouchBlend},
         {"onTouchPanelBlend", &FlavorBlendLayerNode::onTouchPanelBlend},
     };
-    for (const auto& entry : handlers) {
-        if (name != entry.name) continue;
-        const Handler handler = entry.handler;
-        return [this, handler](engine::Ref* sender, engine::ui::Widget::TouchEventType type) {
-            (this->*handler)(sender, type);
-        };
-    }
-    return nullptr;
+    return locateTouchCallback(this, name, handlers);
 }
 
 engine::ui::Widget::ccWidgetClickCallback FlavorBlendLayerNode::onLocateClickCallback(const std::string&) {
@@ -139,12 +129,8 @@ FlavorBlendLayer* FlavorBlendLayer::createLayer() {
 bool FlavorBlendLayer::init() {
     if (!HomeSubLayer::init()) return false;
     engine::studio::ReaderRegistry::registerType(READER_NAME, &FlavorBlendLayerNodeReader::getInstance);
-    m_root = engine::studio::LayoutLoader::createNode(LAYOUT_FILE);
+    m_root = ScreenLayer::addFullScreenLayout(this, LAYOUT_FILE);
     if (!m_root) return false;
-    m_root->setContentSize(engine::Director::getInstance()->getVisibleSize());
-    engine::ui::Helper::doLayout(m_root);
-    WidgetUtil::setSpriteTextureAliasTexParameters(m_root);
-    addChild(m_root);
     m_message = WidgetUtil::seekWidget<engine::ui::Text>(m_root, "Text_message");
     m_blendButton = WidgetUtil::seekWidget<engine::ui::Widget>(m_root, "Button_blend");
     m_combinePanel = WidgetUtil::seekNodeByName(m_root, "Panel_combine");

@@ -19,6 +19,7 @@
 #include "ui/HeaderLayer.h"
 #include "ui/ItemHelper.h"
 #include "ui/ModalDialog.h"
+#include "ui/ScreenLayer.h"
 #include "ui/TutorialLayer.h"
 #include "ui/WidgetUtil.h"
 
@@ -58,11 +59,8 @@ FlavorCreateLayer* FlavorCreateLayer::createLayer() {
 
 bool FlavorCreateLayer::init() {
     if (!HomeSubLayer::init()) return false;
-    engine::Node* root = engine::studio::LayoutLoader::createNode(LAYOUT_FILE);
+    engine::Node* root = ScreenLayer::addFullScreenLayout(this, LAYOUT_FILE);
     if (!root) return false;
-    root->setContentSize(engine::Director::getInstance()->getVisibleSize());
-    engine::ui::Helper::doLayout(root);
-    addChild(root);
     ModalDialog::setButtonEvent(root, "Button_back", ModalDialog::handlerOf(this, &FlavorCreateLayer::buttonBackEvent));
     if (engine::Node* panel = WidgetUtil::seekNodeByName(root, "Panel_header")) {
         if (HeaderLayer* header = HeaderLayer::createLayer()) {

@@ -19,6 +19,7 @@
 #include "ui/DefaultCheckDialog.h"
 #include "ui/ItemHelper.h"
 #include "ui/ModalDialog.h"
+#include "ui/ScreenLayer.h"
 #include "ui/WidgetUtil.h"
 
 SelectFlavorCreate* SelectFlavorCreate::createLayer() {
@@ -29,12 +30,8 @@ SelectFlavorCreate* SelectFlavorCreate::createLayer() {
 bool SelectFlavorCreate::init() {
     if (!Layer::init()) return false;
     // Without its layout the popup has no way to close.
-    m_root = engine::studio::LayoutLoader::createNode(LAYOUT_FILE);
+    m_root = ScreenLayer::addFullScreenLayout(this, LAYOUT_FILE);
     if (!m_root) return false;
-    m_root->setContentSize(engine::Director::getInstance()->getVisibleSize());
-    engine::ui::Helper::doLayout(m_root);
-    WidgetUtil::setSpriteTextureAliasTexParameters(m_root);
-    addChild(m_root);
     m_list = WidgetUtil::seekWidget<engine::ui::ListView>(m_root, "ListView_flavor_make_select");
     m_closeButton = WidgetUtil::seekWidget<engine::ui::Widget>(m_root, "Button_close");
     m_blendButton = WidgetUtil::seekWidget<engine::ui::Widget>(m_root, "Button_blend");
