@@ -172,13 +172,7 @@ void FlavorBlendLayer::onExit() {
 }
 
 void FlavorBlendLayer::checkTutorial() {
-    LocalSaveData* save = LocalSaveData::getInstance();
-    if (save->getBooleanData(LOCAL_KEY_TUTORIAL_FLAVOR_BLEND)) return;
-    if (TutorialLayer* book = TutorialLayer::create()) {
-        book->initTutorial(TUTORIAL_BOOK_FLAVOR_BLEND);
-        addChild(book);
-    }
-    save->saveBooleanData(LOCAL_KEY_TUTORIAL_FLAVOR_BLEND, true);
+    TutorialLayer::addOnFirstVisit(this, LOCAL_KEY_TUTORIAL_FLAVOR_BLEND, TUTORIAL_BOOK_FLAVOR_BLEND);
 }
 
 void FlavorBlendLayer::setMessage(const std::string& text) {

@@ -162,11 +162,5 @@ void FlavorCreateLayer::onExit() {
 }
 
 void FlavorCreateLayer::checkTutorial() {
-    LocalSaveData* save = LocalSaveData::getInstance();
-    if (save->getBooleanData(LOCAL_KEY_TUTORIAL_FLAVOR_CREATE)) return;
-    if (TutorialLayer* book = TutorialLayer::create()) {
-        book->initTutorial(TUTORIAL_BOOK_FLAVOR_CREATE);
-        addChild(book);
-    }
-    save->saveBooleanData(LOCAL_KEY_TUTORIAL_FLAVOR_CREATE, true);
+    TutorialLayer::addOnFirstVisit(this, LOCAL_KEY_TUTORIAL_FLAVOR_CREATE, TUTORIAL_BOOK_FLAVOR_CREATE);
 }

@@ -115,6 +115,18 @@ protected:
 
     static int owned(int kind, int id) { return UserItemData::getInstance()->getItemNumber(kind, id); }
 
+    // The screen with the two flavours owned and dropped into the left and right panels.
+    FlavorBlendLayer* openWithPair(int left, int leftCount, int right, int rightCount) {
+        own(ITEM_KIND_FLAVOR, left, leftCount);
+        own(ITEM_KIND_FLAVOR, right, rightCount);
+        FlavorBlendLayer* screen = openBlend();
+        EXPECT_NE(screen, nullptr) << "the blend screen on the home";
+        if (!screen) return nullptr;
+        dropInto(screen, left, FlavorBlendControlLayer::LEFT_PANEL);
+        dropInto(screen, right, FlavorBlendControlLayer::RIGHT_PANEL);
+        return screen;
+    }
+
     // Taps blend and lets the effect run to its end.
     void blend(FlavorBlendLayer* screen) {
         tap(blendButton(screen));
@@ -210,12 +222,8 @@ TEST_F(BlendScreenTest, DroppedTilesReplaceTheirPanelsAndCanBePickedUpAgain) {
 }
 
 TEST_F(BlendScreenTest, ABlendAsksTheServerShowsWhatItMadeAndBooksTheStocks) {
-    own(ITEM_KIND_FLAVOR, VANILLA, 230);
-    own(ITEM_KIND_FLAVOR, CHOCOLATE, 260);
-    FlavorBlendLayer* screen = openBlend();
+    FlavorBlendLayer* screen = openWithPair(VANILLA, 230, CHOCOLATE, 260);
     ASSERT_NE(screen, nullptr);
-    dropInto(screen, VANILLA, FlavorBlendControlLayer::LEFT_PANEL);
-    dropInto(screen, CHOCOLATE, FlavorBlendControlLayer::RIGHT_PANEL);
     ASSERT_TRUE(blendButton(screen)->isEnabled());
 
     tap(blendButton(screen));
@@ -259,12 +267,8 @@ TEST_F(BlendScreenTest, ABlendAsksTheServerShowsWhatItMadeAndBooksTheStocks) {
 TEST_F(BlendScreenTest, AReplyWithoutAResultBooksNothing) {
     // A blend recipe the client has and the server lacks.
     addBlend(90, ITEM_KIND_FLAVOR, VANILLA, ITEM_KIND_FLAVOR, STRAWBERRY, CARAMEL);
-    own(ITEM_KIND_FLAVOR, VANILLA, 150);
-    own(ITEM_KIND_FLAVOR, STRAWBERRY, 150);
-    FlavorBlendLayer* screen = openBlend();
+    FlavorBlendLayer* screen = openWithPair(VANILLA, 150, STRAWBERRY, 150);
     ASSERT_NE(screen, nullptr);
-    dropInto(screen, VANILLA, FlavorBlendControlLayer::LEFT_PANEL);
-    dropInto(screen, STRAWBERRY, FlavorBlendControlLayer::RIGHT_PANEL);
     ASSERT_TRUE(blendButton(screen)->isEnabled());
     blend(screen);
     ASSERT_TRUE(settle());
@@ -300,12 +304,8 @@ TEST_F(BlendScreenTest, MaterialsThatAreNoRecipesSendNothingAndLeaveNoListener) 
 }
 
 TEST_F(BlendScreenTest, TheScreenWaitsForItsReplyAndLeavingBeforeItIsSafe) {
-    own(ITEM_KIND_FLAVOR, VANILLA, 150);
-    own(ITEM_KIND_FLAVOR, CHOCOLATE, 150);
-    FlavorBlendLayer* screen = openBlend();
+    FlavorBlendLayer* screen = openWithPair(VANILLA, 150, CHOCOLATE, 150);
     ASSERT_NE(screen, nullptr);
-    dropInto(screen, VANILLA, FlavorBlendControlLayer::LEFT_PANEL);
-    dropInto(screen, CHOCOLATE, FlavorBlendControlLayer::RIGHT_PANEL);
     blend(screen);
     ASSERT_TRUE(screen->isWaitingForBlend());
     tap(WidgetUtil::seekNodeByName(screen, "Button_home"));
