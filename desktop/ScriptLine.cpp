@@ -63,7 +63,8 @@ bool parseScriptLine(const std::string& line, ScriptLine& out, std::string& erro
         if (!(in >> out.node)) return fail(error, "shot: name the file");
         return true;
     }
-    if (command != "tap" && command != "drag" && command != "type" && command != "answer" && command != "hold")
+    if (command != "tap" && command != "drag" && command != "type" && command != "answer" &&
+        command != "hold")
         return fail(error, kUnknownCommand);
     if (!(in >> out.node)) return fail(error, command + ": name the node");
     if (command == "hold") {

@@ -35,7 +35,8 @@ bool FlavorBlendItemNode::init() {
 void FlavorBlendItemNode::addPicture() {
     if (!m_panelImage) return;
     m_panelImage->removeAllChildren();
-    if (engine::Sprite* picture = ItemHelper::addItemIconToPanel(m_panelImage, m_id)) picture->setName(PICTURE_NAME);
+    if (engine::Sprite* picture = ItemHelper::addItemIconToPanel(m_panelImage, m_id))
+        picture->setName(PICTURE_NAME);
 }
 
 void FlavorBlendItemNode::showCount() {

@@ -54,7 +54,8 @@ void copyPicture(engine::Node* from, engine::Node* to) {
 
 // --- The layout's root.
 
-engine::ui::Widget::ccWidgetTouchCallback FlavorBlendLayerNode::onLocateTouchCallback(const std::string& name) {
+engine::ui::Widget::ccWidgetTouchCallback FlavorBlendLayerNode::onLocateTouchCallback(
+    const std::string& name) {
     static const TouchCallbackName<FlavorBlendLayerNode> handlers[] = {
         {"onTouchHome", &FlavorBlendLayerNode::onTouchHome},
         {"onTouchBlend", &FlavorBlendLayerNode::onTouchBlend},
@@ -98,8 +99,8 @@ void FlavorBlendLayerNode::onTouchBlend(engine::Ref* sender, engine::ui::Widget:
     if (!screen || !combine || !button || !combine->getParent()) return;
     engine::Node* effect = engine::studio::LayoutLoader::createNode(EFFECT_FILE);
     if (!effect) return;
-    const engine::Vec2 top =
-        combine->getPosition() + engine::Vec2(combine->getContentSize().width / 2, combine->getContentSize().height);
+    const engine::Vec2 top = combine->getPosition() + engine::Vec2(combine->getContentSize().width / 2,
+                                                                   combine->getContentSize().height);
     effect->setPosition(screen->convertToNodeSpace(combine->getParent()->convertToWorldSpace(top)));
     WidgetUtil::setButtonStatus(button, false);
     setBlendEffectItem(effect);
@@ -208,8 +209,9 @@ bool FlavorBlendLayer::checkCanBlend(FlavorBlendItemNode* left, FlavorBlendItemN
         clearBlend();
         return false;
     }
-    const int amount =
-        std::min(left->getItemNum(), right->getItemNum()) < DOUBLE_BLEND_AMOUNT ? BLEND_AMOUNT : DOUBLE_BLEND_AMOUNT;
+    const int amount = std::min(left->getItemNum(), right->getItemNum()) < DOUBLE_BLEND_AMOUNT
+                           ? BLEND_AMOUNT
+                           : DOUBLE_BLEND_AMOUNT;
     setBlendInfo(recipe->ITEM_ID, amount);
     if (m_blendButton) WidgetUtil::setButtonStatus(m_blendButton, true);
     m_synthRecipe = recipe;
@@ -227,7 +229,8 @@ void FlavorBlendLayer::setBlendInfo(int recipeId, int amount) {
     tile->setBlendNumber(amount);
     tile->initItemDataFromRecipe(recipe);
     tile->setAnchorPoint(engine::Vec2::ANCHOR_MIDDLE);
-    tile->setPosition(m_combinePanel->getContentSize().width / 2, m_combinePanel->getContentSize().height / 2);
+    tile->setPosition(m_combinePanel->getContentSize().width / 2,
+                      m_combinePanel->getContentSize().height / 2);
     m_combinePanel->addChild(tile);
 }
 
@@ -237,8 +240,9 @@ bool FlavorBlendLayer::updateUserBlend() {
     const _ICE_RECIPE_MASTER_DATA_PARAM* first = blend ? catalogue->getDataFromID(blend->ITEM_ID1) : nullptr;
     const _ICE_RECIPE_MASTER_DATA_PARAM* second = blend ? catalogue->getDataFromID(blend->ITEM_ID2) : nullptr;
     if (!first || !second) return false;
-    UserSynthResultData::getInstance()->update(blend->ITEM_ID1, blend->TYPE_ID1, first->CATEGORY_ID, blend->ITEM_ID2,
-                                               blend->TYPE_ID2, second->CATEGORY_ID, -m_amount);
+    UserSynthResultData::getInstance()->update(blend->ITEM_ID1, blend->TYPE_ID1, first->CATEGORY_ID,
+                                               blend->ITEM_ID2, blend->TYPE_ID2, second->CATEGORY_ID,
+                                               -m_amount);
     return true;
 }
 

@@ -46,7 +46,8 @@ public:
     FlavorBlendLayer* getFlavorBlendLayer() const;
 };
 
-class FlavorBlendLayerNodeReader : public CSNodeReaderBase<FlavorBlendLayerNodeReader, FlavorBlendLayerNode> {};
+class FlavorBlendLayerNodeReader : public CSNodeReaderBase<FlavorBlendLayerNodeReader, FlavorBlendLayerNode> {
+};
 
 class FlavorBlendLayer : public HomeSubLayer {
 public:

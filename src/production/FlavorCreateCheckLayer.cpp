@@ -62,7 +62,8 @@ void FlavorCreateCheckLayer::initRecipeInfo(int slot, int index) {
     _USER_ITEM_DATA_PARAM* item = recipes->records()[static_cast<std::size_t>(index)];
     m_slotNo = slot;
     m_recipeItem = item;
-    const _ICE_RECIPE_MASTER_DATA_PARAM* recipe = IceRecipeMasterData::getInstance()->getDataFromID(item->ITEM_ID);
+    const _ICE_RECIPE_MASTER_DATA_PARAM* recipe =
+        IceRecipeMasterData::getInstance()->getDataFromID(item->ITEM_ID);
     if (!recipe) return;
     setText("Text_flavor_name", recipe->NAME);
     ItemHelper::addItemIconToPanel(WidgetUtil::seekNodeByName(m_root, "Panel_image"), item);
@@ -86,7 +87,8 @@ void FlavorCreateCheckLayer::initRecipeInfo(const _ICE_RECIPE_MASTER_DATA_PARAM*
     setText("Text_caption", recipe->CAPTION);
     const bool tickets = recipe->POINT_TYPE == COST_TYPE_TICKET;
     if (engine::Node* gold = WidgetUtil::seekNodeByName(m_root, "Sprite_gold")) gold->setVisible(!tickets);
-    if (engine::Node* ticket = WidgetUtil::seekNodeByName(m_root, "Sprite_ticket")) ticket->setVisible(tickets);
+    if (engine::Node* ticket = WidgetUtil::seekNodeByName(m_root, "Sprite_ticket"))
+        ticket->setVisible(tickets);
     setNumber("Text_price", tickets ? recipe->COIN_PRICE : recipe->GOLD_PRICE);
     setTimer("Text_timer", recipe->TIME);
     setNumber("Text_stock", recipe->STOCK);
@@ -99,7 +101,8 @@ void FlavorCreateCheckLayer::buttonCloseEvent(engine::Ref* sender, TouchEventTyp
 
 void FlavorCreateCheckLayer::buttonCreateEvent(engine::Ref* sender, TouchEventType type) {
     if (!WidgetUtil::isTouchEnded(sender, type)) return;
-    _USER_FLAVOR_DATA_PARAM* slot = m_slotNo >= 0 ? UserFlavorData::getInstance()->getDataFromSlotNum(m_slotNo) : nullptr;
+    _USER_FLAVOR_DATA_PARAM* slot =
+        m_slotNo >= 0 ? UserFlavorData::getInstance()->getDataFromSlotNum(m_slotNo) : nullptr;
     const _ICE_RECIPE_MASTER_DATA_PARAM* recipe =
         m_recipeItem ? IceRecipeMasterData::getInstance()->getDataFromID(m_recipeItem->ITEM_ID) : nullptr;
     auto* home = WidgetUtil::seekAncestor<HomeLayer>(this);

@@ -61,7 +61,8 @@ bool FlavorCreateLayer::init() {
     if (!HomeSubLayer::init()) return false;
     engine::Node* root = ScreenLayer::addFullScreenLayout(this, LAYOUT_FILE);
     if (!root) return false;
-    ModalDialog::setButtonEvent(root, "Button_back", ModalDialog::handlerOf(this, &FlavorCreateLayer::buttonBackEvent));
+    ModalDialog::setButtonEvent(root, "Button_back",
+                                ModalDialog::handlerOf(this, &FlavorCreateLayer::buttonBackEvent));
     if (engine::Node* panel = WidgetUtil::seekNodeByName(root, "Panel_header")) {
         if (HeaderLayer* header = HeaderLayer::createLayer()) {
             const engine::Size& size = panel->getContentSize();
@@ -90,7 +91,8 @@ engine::ui::Widget* FlavorCreateLayer::createRow(int recipeId) {
     engine::Node* node = engine::studio::LayoutLoader::createNode(ROW_FILE);
     engine::ui::Layout* row = node ? engine::ui::Layout::create() : nullptr;
     if (!row) return nullptr;
-    if (const _ICE_RECIPE_MASTER_DATA_PARAM* recipe = IceRecipeMasterData::getInstance()->getDataFromID(recipeId)) {
+    if (const _ICE_RECIPE_MASTER_DATA_PARAM* recipe =
+            IceRecipeMasterData::getInstance()->getDataFromID(recipeId)) {
         if (auto* name = WidgetUtil::seekWidget<engine::ui::Text>(node, "Text_flavor_name"))
             name->setString(recipe->NAME);
         setNumber(node, "Text_taste_level", recipe->DELICIOUS);
@@ -102,7 +104,8 @@ engine::ui::Widget* FlavorCreateLayer::createRow(int recipeId) {
     letTouchesThrough(node, "Panel_flavor");
 
     engine::Size size;
-    if (engine::Node* background = WidgetUtil::seekNodeByName(node, "Sprite_bg")) size = background->getContentSize();
+    if (engine::Node* background = WidgetUtil::seekNodeByName(node, "Sprite_bg"))
+        size = background->getContentSize();
     row->setContentSize(engine::Size(size.width, size.height + ROW_MARGIN));
     node->setPosition(size.width / 2, ROW_MARGIN / 2 + size.height / 2);
     row->addChild(node);

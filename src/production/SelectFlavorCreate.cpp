@@ -72,7 +72,8 @@ void SelectFlavorCreate::bindButton(engine::Node* row, const char* name,
 void SelectFlavorCreate::initFlavorSlot() {
     const _USER_SLOT_INFO* slots = UserData::getInstance()->getSlotInfo();
     if (!m_list || !slots) return;
-    const int rows = slots->FLAVOR_SLOT < slots->FLAVOR_SLOT_MAX ? slots->FLAVOR_SLOT + 1 : slots->FLAVOR_SLOT;
+    const int rows =
+        slots->FLAVOR_SLOT < slots->FLAVOR_SLOT_MAX ? slots->FLAVOR_SLOT + 1 : slots->FLAVOR_SLOT;
     UserFlavorData* flavors = UserFlavorData::getInstance();
     for (int i = 0; i < rows; ++i) {
         SelectFlavorItem* row = SelectFlavorItem::create();

@@ -151,5 +151,6 @@ void SelectFlavorItem::changeSlotType(int kind) {
         default:
             return;
     }
-    if (auto* popup = WidgetUtil::seekAncestor<SelectFlavorCreate>(this)) popup->initFlavorSlotButton(this, m_kind);
+    if (auto* popup = WidgetUtil::seekAncestor<SelectFlavorCreate>(this))
+        popup->initFlavorSlotButton(this, m_kind);
 }

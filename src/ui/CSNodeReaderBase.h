@@ -46,8 +46,8 @@ struct TouchCallbackName {
 
 // The handler the table gives the name, bound to the node; null when the table has none.
 template <class NodeClass, std::size_t N>
-engine::ui::Widget::ccWidgetTouchCallback locateTouchCallback(NodeClass* node, const std::string& name,
-                                                              const TouchCallbackName<NodeClass> (&table)[N]) {
+engine::ui::Widget::ccWidgetTouchCallback locateTouchCallback(
+    NodeClass* node, const std::string& name, const TouchCallbackName<NodeClass> (&table)[N]) {
     for (const TouchCallbackName<NodeClass>& entry : table) {
         if (name != entry.name) continue;
         return [node, handler = entry.handler](engine::Ref* sender, engine::ui::Widget::TouchEventType type) {

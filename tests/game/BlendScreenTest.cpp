@@ -83,7 +83,8 @@ protected:
     }
 
     static Vec2 centreOf(engine::Node* node) {
-        return node->convertToWorldSpace(Vec2(node->getContentSize().width / 2, node->getContentSize().height / 2));
+        return node->convertToWorldSpace(
+            Vec2(node->getContentSize().width / 2, node->getContentSize().height / 2));
     }
 
     static engine::Node* panel(FlavorBlendLayer* screen, const char* name) {
@@ -152,7 +153,8 @@ TEST_F(BlendScreenTest, ThePairDecidesTheMessageTheAmountAndTheButtonAndSendsNot
         {"exactly 200 and 200", VANILLA, 200, CHOCOLATE, 200, "Caramel", 200},
         {"the pair listed the other way round", CHOCOLATE, 230, VANILLA, 260, "Caramel", 200},
         {"99 and 500 fall short", VANILLA, 99, CHOCOLATE, 500, "ブレンドにはそれぞれ100個以上必要です。", 0},
-        {"no blend recipe for the pair", VANILLA, 300, STRAWBERRY, 300, "この組み合わせはブレンドできません。", 0},
+        {"no blend recipe for the pair", VANILLA, 300, STRAWBERRY, 300,
+         "この組み合わせはブレンドできません。", 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -198,7 +200,8 @@ TEST_F(BlendScreenTest, DroppedTilesReplaceTheirPanelsAndCanBePickedUpAgain) {
     EXPECT_EQ(message(screen), "この組み合わせはブレンドできません。");
     dropInto(screen, CHOCOLATE, FlavorBlendControlLayer::RIGHT_PANEL);
     ASSERT_NE(control->getRightItem(), nullptr);
-    EXPECT_EQ(control->getRightItem()->getItemId(), CHOCOLATE) << "a drop on an occupied panel replaces its tile";
+    EXPECT_EQ(control->getRightItem()->getItemId(), CHOCOLATE)
+        << "a drop on an occupied panel replaces its tile";
     EXPECT_EQ(panel(screen, FlavorBlendControlLayer::RIGHT_PANEL)->getChildrenCount(), 1u);
     EXPECT_EQ(message(screen), "Caramel");
     EXPECT_TRUE(blendButton(screen)->isEnabled());

@@ -22,10 +22,10 @@
 #include "production/FlavorCreateLayer.h"
 #include "production/SelectFlavorCreate.h"
 #include "production/SelectFlavorItem.h"
-#include "ui/TutorialLayer.h"
 #include "tests/game/support/FlavorMakingFixture.h"
 #include "ui/DefaultCheckDialog.h"
 #include "ui/DefaultMessageBox.h"
+#include "ui/TutorialLayer.h"
 
 namespace {
 
@@ -145,7 +145,8 @@ TEST_F(FlavorSlotPopupTest, TheRowsFollowTheSlotCountsWithALockedRowOnlyWhileASl
         Utility::converTimerToString(long(slot(0)->COMPLETION_DATE) - long(engine::Clock::seconds()), left);
         EXPECT_EQ(textOf(row(popup, 0), "Text_counter"), left) << "to the completion date, savings ignored";
         if (c.kinds.back() == FLAVOR_ROW_LOCKED) {
-            EXPECT_EQ(textOf(row(popup, 3), "Text_open_level"), "レベル5で使えます") << "the 4th slot's level";
+            EXPECT_EQ(textOf(row(popup, 3), "Text_open_level"), "レベル5で使えます")
+                << "the 4th slot's level";
         }
         popup->removeFromParent();
     }
@@ -158,7 +159,8 @@ TEST_F(FlavorSlotPopupTest, AFinishedCountdownTurnsTheRowCollectableAndCollectin
     ASSERT_NE(popup, nullptr);
     ASSERT_EQ(row(popup, 0)->getKind(), FLAVOR_ROW_CREATING);
     tick(2.5);
-    ASSERT_EQ(row(popup, 0)->getKind(), FLAVOR_ROW_COMPLETE) << "past its completion date the row is finished";
+    ASSERT_EQ(row(popup, 0)->getKind(), FLAVOR_ROW_COMPLETE)
+        << "past its completion date the row is finished";
     EXPECT_TRUE(slot(0)->complete);
     tick(2);
     EXPECT_EQ(row(popup, 0)->getKind(), FLAVOR_ROW_COMPLETE) << "and stays so, with its collect button";
@@ -186,7 +188,8 @@ TEST_F(FlavorSlotPopupTest, DiscardingAsksFirstAndOnlyOkEmptiesTheSlot) {
     tapRowButton(popup, 1, "Button_drop");
     DefaultCheckDialog* question = childOf<DefaultCheckDialog>(popup);
     ASSERT_NE(question, nullptr) << "a question over the popup";
-    EXPECT_EQ(textOf(question, "Text_message"), "作っているフレーバーをすてますか？\nすてたフレーバーはもどりません。");
+    EXPECT_EQ(textOf(question, "Text_message"),
+              "作っているフレーバーをすてますか？\nすてたフレーバーはもどりません。");
     tap(WidgetUtil::seekNodeByName(question, "Button_cancel"));
     EXPECT_EQ(childOf<DefaultCheckDialog>(popup), nullptr);
     EXPECT_EQ(row(popup, 1)->getKind(), FLAVOR_ROW_CREATING) << "cancelled: the batch stays";
@@ -200,7 +203,8 @@ TEST_F(FlavorSlotPopupTest, DiscardingAsksFirstAndOnlyOkEmptiesTheSlot) {
     EXPECT_EQ(row(popup, 1)->getKind(), FLAVOR_ROW_EMPTY);
     tick(2);
     EXPECT_EQ(row(popup, 1)->getKind(), FLAVOR_ROW_EMPTY) << "the countdown of the batch that went stopped";
-    EXPECT_EQ(UserItemData::getInstance()->getItemNumber(ITEM_KIND_FLAVOR, RECIPE), 0) << "nothing is credited";
+    EXPECT_EQ(UserItemData::getInstance()->getItemNumber(ITEM_KIND_FLAVOR, RECIPE), 0)
+        << "nothing is credited";
     ASSERT_TRUE(settle());
     const std::vector<devserver::LogEntry> deletes = sent(API_SAVE_FLAVOR_DELETE);
     ASSERT_EQ(deletes.size(), 1u) << "one delete, for the OK";

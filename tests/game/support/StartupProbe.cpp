@@ -82,5 +82,6 @@ bool HomeLayer::getTempRecipeOpenFlag() {
     return startupprobe::recipeOpenFlag();
 }
 void HomeLayer::enableFlavorButton(bool enabled) {
-    startupprobe::calls().push_back(std::string("HomeLayer::enableFlavorButton:") + (enabled ? "true" : "false"));
+    startupprobe::calls().push_back(std::string("HomeLayer::enableFlavorButton:") +
+                                    (enabled ? "true" : "false"));
 }
