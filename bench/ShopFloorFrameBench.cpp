@@ -232,12 +232,13 @@ private:
         own->OBJECT = SHOP[5];
 
         m_scene = engine::Scene::create();
-        m_view = new HomeLayer();
-        if (!m_view->init()) return;
+        m_view = HomeLayer::create();
+        if (!m_view) return;
         m_scene->addChild(m_view);
-        m_view->release();
         engine::Director::getInstance()->runWithScene(m_scene);
         frame();
+        // The floor's frame, without the hub's status tick (which would ask for the cleanliness).
+        m_view->unschedule(HomeLayer::STATUS_TICK_KEY);
         m_view->initMapData(LAYOUT, MapData::TEXTURE_SET_HOME);
         m_view->setHomeMap(true);
         if (!m_view->getMap() || !m_view->getAvatarNode()) return;

@@ -7,10 +7,11 @@
 // The seed (1 unless given) feeds the random numbers and the device's UUID, so that one seed and one
 // server script give one request log. Without a script it takes commands at a prompt on a terminal,
 // and elsewhere plays assets/scripts/first_start.txt. The in-process server serves assets/devworld
-// unless --world names another world folder. A returning device is the one the in-process world's own
-// player (its player.json) used before: registered, the terms and the gate agreed, the tutorial done.
-// --web also serves the live view in a browser (desktop/LiveView.h; PORT 0 or none takes a free
-// one); then, with neither a script nor a terminal, the page alone plays.
+// unless --world names another world folder. A returning device is the one the world folder's own
+// player (its player.json) used before: registered, the terms and the gate agreed, the tutorial done,
+// and the bonus periods of the world's device.json still running. --web also serves the live view in a
+// browser (desktop/LiveView.h; PORT 0 or none takes a free one); then, with neither a script nor a
+// terminal, the page alone plays.
 //
 // Commands (script lines or at the prompt): see kCommands below; NODE is a name or a path "a/b/c".
 // Identifiers are printed masked and control characters escaped (desktop/Printable.h).
@@ -24,10 +25,12 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <memory>
 #include <sstream>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "app/AppDelegate.h"
@@ -48,8 +51,10 @@
 #include "manager/LocalSaveData.h"
 #include "manager/UUIDUtility.h"
 #include "network/GameConnect.h"
+#include "platform/BuildSettings.h"
 #include "platform/DesktopJavaBridge.h"
 #include "platform/Services.h"
+#include "rapidjson/document.h"
 #include "watcher.h"
 
 namespace {
@@ -133,13 +138,49 @@ bool parseOptions(int argc, char** argv, Options& options) {
     return true;
 }
 
+// The bonus periods still running on the returning device ("device.json" of the world folder: the
+// seconds left of each), stored as the game stores them.
+void storeBonusPeriods(const std::string& world) {
+    std::ifstream file(world + "/device.json");
+    const std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    rapidjson::Document doc;
+    if (text.empty() || doc.Parse(text.c_str()).HasParseError() || !doc.IsObject()) return;
+    struct Period {
+        const char* name;
+        int start, lastCheck, end;
+    };
+    const Period periods[] = {
+        {"create_up_seconds_left", LOCAL_KEY_DOUBLE_CREATE_START_TIME, LOCAL_KEY_DOUBLE_CREATE_UPDATE_TIME,
+         LOCAL_KEY_DOUBLE_CREATE_END_TIME},
+        {"popularity_up_seconds_left", LOCAL_KEY_DOUBLE_POPULARITY_START_TIME,
+         LOCAL_KEY_DOUBLE_POPULARITY_UPDATE_TIME, LOCAL_KEY_DOUBLE_POPULARITY_END_TIME}};
+    const long now = static_cast<long>(engine::Clock::seconds());
+    LocalSaveData* store = LocalSaveData::getInstance();
+    for (const Period& period : periods) {
+        if (!doc.HasMember(period.name) || !doc[period.name].IsInt()) continue;
+        const std::pair<int, long> times[] = {
+            {period.start, now}, {period.lastCheck, now}, {period.end, now + doc[period.name].GetInt()}};
+        for (const auto& [key, seconds] : times)
+            store->saveStringDataWithEncode(key, std::to_string(seconds), platform::settings::kLocalXorKey);
+    }
+}
+
+// The world's own player's UUID: the in-process server's, or else read from the world folder, which an
+// outside fake server (a test's) serves as well. Empty when there is none.
+std::string worldPlayerUuid(devserver::GameServer* server, const std::string& folder) {
+    const auto first = [](devserver::World& world) {
+        return world.players().empty() ? std::string() : world.players().front().uuid;
+    };
+    if (server) return server->withWorld(first);
+    devserver::World world;
+    std::string error;
+    return world.load(folder, error) ? first(world) : std::string();
+}
+
 // Stores what the world's own player left on this device on earlier starts; before the launch, which
 // reads the registered flag.
-bool prepareReturningDevice(devserver::GameServer* server) {
-    if (!server) return false;
-    const std::string uuid = server->withWorld([](devserver::World& world) {
-        return world.players().empty() ? std::string() : world.players().front().uuid;
-    });
+bool prepareReturningDevice(devserver::GameServer* server, const std::string& world) {
+    const std::string uuid = worldPlayerUuid(server, world);
     if (uuid.empty()) return false;
     engine::UserDefault::getInstance()->setStringForKey(UUIDUtility::LOGIN_ID_KEY, uuid);
     LocalSaveData* store = LocalSaveData::getInstance();
@@ -147,6 +188,7 @@ bool prepareReturningDevice(devserver::GameServer* server) {
          {LOCAL_KEY_REGISTERED, LOCAL_KEY_LICENSE, LOCAL_KEY_ADULT_APPROVAL, LOCAL_KEY_TUTORIAL})
         store->saveBooleanData(key, true);
     store->saveIntegerData(LOCAL_KEY_TUTORIAL_STEP, kTutorialFinishedRecord);
+    storeBonusPeriods(world);
     return true;
 }
 
@@ -455,8 +497,8 @@ int main(int argc, char** argv) {
         desktop::say("server: the world " + desktop::printable(options.world) + " at " + base);
     }
 
-    if (options.returning && !prepareReturningDevice(server.get())) {
-        std::fprintf(stderr, "qor-desktop: a returning device needs the in-process world and its player\n");
+    if (options.returning && !prepareReturningDevice(server.get(), options.world)) {
+        std::fprintf(stderr, "qor-desktop: a returning device needs a world folder with its player\n");
         return 2;
     }
 

@@ -23,6 +23,8 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/EditBox.h"
 #include "engine/ui/Text.h"
+#include "home/HomeLayer.h"
+#include "home/HomeSubLayer.h"
 #include "network/GameConnect.h"
 #include "network/ReceiveData.h"
 
@@ -176,19 +178,31 @@ void Watcher::updateScene() {
     engine::Scene* scene = settledScene();
     if (!scene) return;
     engine::Node* layer = mainLayerOf(scene);
-    std::set<const engine::Node*> children;
-    if (layer) children.insert(layer->getChildren().begin(), layer->getChildren().end());
     if (layer != mainLayer_) {
         mainLayer_ = layer;
         children_.clear();
         say("scene " + (layer ? typeName(layer) : typeName(scene)));
     }
+    // The main scene's home is a screen of its own; what opens over it or over its screens is what the
+    // player sees.
+    std::vector<const engine::Node*> holders;
+    if (layer) holders.push_back(layer);
+    std::set<const engine::Node*> children;
     // A dialog the screen opens as it starts shows as well as one opened later.
-    if (layer) {
-        for (const engine::Node* child : layer->getChildren()) {
-            if (children_.count(child)) continue;
+    for (std::size_t i = 0; i < holders.size(); ++i) {
+        // A home or a screen that has just come holds only its own parts.
+        const bool arrived = i > 0 && !children_.count(holders[i]);
+        for (const engine::Node* child : holders[i]->getChildren()) {
+            children.insert(child);
+            const bool home = dynamic_cast<const HomeLayer*>(child) != nullptr;
+            if (home || dynamic_cast<const HomeSubLayer*>(child)) holders.push_back(child);
+            if (arrived || children_.count(child)) continue;
             const std::string name = typeName(child);
             if (!isGameType(name)) continue;
+            if (home) {
+                say("screen " + name);
+                continue;
+            }
             std::string message;
             collectTexts(child, message);
             say("popup " + name + (message.empty() ? "" : ": " + oneLine(message)));

@@ -62,6 +62,12 @@ Rows Player::rows(std::string_view name) {
     return part(name);
 }
 
+std::int64_t Player::itemCount(std::int64_t kind, std::int64_t id) {
+    for (const Record& item : part("items"))
+        if (item.integer("CATEGORY_ID") == kind && item.integer("ITEM_ID") == id) return item.integer("NUM");
+    return -1;
+}
+
 void Player::addItem(std::int64_t kind, std::int64_t id, std::int64_t count, std::int64_t subcategory) {
     Rows& items = part("items");
     for (Record& item : items)

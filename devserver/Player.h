@@ -49,6 +49,8 @@ struct Player {
 
     // NUM of item (kind, id) raised by count; an item not held yet is added with the sub-category.
     void addItem(std::int64_t kind, std::int64_t id, std::int64_t count, std::int64_t subcategory);
+    // NUM of item (kind, id); -1 when the player holds none.
+    std::int64_t itemCount(std::int64_t kind, std::int64_t id);
     // The profile others see (list 52 without STATUS): the stored one, or for a player made on this
     // server one built from its own tables.
     Record profile();

@@ -438,6 +438,23 @@ def plate(rgb):
     return lambda c, x, y, w, h: c.rect(x, y, w, h, solid(rgb))
 
 
+def home_pictures():
+    """The home screen's own pictures: the count badge, the cleanliness bar and the popularity plate."""
+    badge = Canvas(36, 36)
+    outlined_ellipse(badge, 18, 18, 18, 18, (230, 60, 60), 3)
+    bar = Canvas(180, 22)
+    outlined_rounded(bar, 0, 0, 180, 22, 10, (110, 200, 120), 2)
+    popularity = Canvas(180, 44)
+    outlined_rounded(popularity, 0, 0, 180, 44, 12, (255, 236, 200), 3)
+    outlined_ellipse(popularity, 24, 22, 14, 14, (240, 110, 140), 2)
+    return [("home_badge.png", badge.png()), ("home_bar.png", bar.png()),
+            ("home_popularity_base.png", popularity.png())]
+
+
+def round_plate(rgb):
+    return lambda c, x, y, w, h: outlined_ellipse(c, x + w / 2, y + h / 2, w / 2, h / 2, rgb, 3)
+
+
 def title_plate(rgb):
     """A title's plate: a rounded plate with a bar where the title's letters would be."""
     def paint(c, x, y, w, h):
@@ -609,13 +626,14 @@ def avatar_choice(colour, chosen):
 def everything():
     """(relative path, bytes) of every picture and sheet."""
     out = []
-    for w, h in [(200, 70), (200, 80), (320, 84), (110, 44), (48, 48)]:
+    for w, h in [(200, 70), (200, 80), (320, 84), (110, 44), (48, 48), (150, 90)]:
         out.append(("btn_plate_%dx%d.png" % (w, h), button_plate(w, h, False).png()))
         out.append(("btn_plate_%dx%d_on.png" % (w, h), button_plate(w, h, True).png()))
     # The title's repair button when its layout lacks one.
     out.append(("default_texture.png", button_plate(110, 44, False).png()))
     out.append(("default_texture.plist",
                 plist_text([("default_texture/00_common_btn_dataup.png", 0, 0, 110, 44)], "default_texture.png")))
+    out += home_pictures()
     for n, colour in enumerate(AVATAR_CHOICES, 1):
         out.append(("register_ava%d_on.png" % n, avatar_choice(colour, True).png()))
         out.append(("register_ava%d_off.png" % n, avatar_choice(colour, False).png()))
@@ -637,11 +655,12 @@ def everything():
                                              ("_0029", 240, 60, plate((240, 210, 150))),
                                              ("_0004", 28, 28, rarity_star)])
     out += [("05_icemake.png", picture.png()), ("05_icemake.plist", plist)]
-    # The common sheet: the eight taste-type icons (also the home's daily ice), the two currencies and
-    # the news title plate.
+    # The common sheet: the eight taste-type icons (also the home's daily ice), the two currencies, the
+    # news title plate and the daily ice's round plate.
     picture, plist = sheet_of("00_common", [("_ice%d" % n, 40, 40, type_icon(n)) for n in range(1, 9)] +
                               [("_gold", 32, 32, coin), ("_ticket", 40, 32, ticket),
-                               ("_0072", 300, 56, title_plate((255, 236, 200)))])
+                               ("_0072", 300, 56, title_plate((255, 236, 200))),
+                               ("_daily", 64, 64, round_plate((255, 250, 240)))])
     out += [("00_common.png", picture.png()), ("00_common.plist", plist)]
     # The production screen's tabs: flavour making, ice making, the showcase.
     frames = []

@@ -61,13 +61,15 @@ void BulletinView::setBackEvent(const engine::ui::Widget::ccWidgetTouchCallback&
 }
 
 void BulletinView::addWebView(const std::string& url) {
-    if (!m_panel || checkTutorial(url)) return;
+    // Some of the pages come from the server's tables: only web addresses open.
+    const std::string page = WebPage::getOpenableUrl(url);
+    if (!m_panel || page.empty() || checkTutorial(page)) return;
     m_panel->removeAllChildren();
     engine::ui::WebView* web = engine::ui::WebView::create();
     if (!web) return;
     web->setAnchorPoint(engine::Vec2::ZERO);
     web->setPosition(engine::Vec2::ZERO);
-    web->loadURL(url);
+    web->loadURL(page);
     web->setContentSize(m_panel->getContentSize());
     web->setScalesPageToFit(true);
     m_panel->addChild(web);

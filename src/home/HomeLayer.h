@@ -1,63 +1,141 @@
-// The home screen: the hub over the shop floor. Only what the main scene and the floor figures call is
-// here yet. The screen's own calls are weak, so that the game links and runs without a home until the
-// screen exists; the floor (its base) and the floor's calls (the top-layer count, the buying customer,
-// booking a sale) are built.
+// The home screen: the hub over the shop floor (its base). Its buttons open the game's screens over it,
+// its status tick refreshes the badges, the bonus periods, the popularity and the daily ice every
+// second, and it counts the sub-screens and popups open over it. It owns the scratch ice record it hands
+// to the production screens.
 #pragma once
 
 #include <string>
 
+#include "data/UserIceDataParam.h"
 #include "engine/base/Vec2.h"
 #include "engine/studio/WidgetCallBackHandlerProtocol.h"
 #include "home/HomeBaseLayer.h"
 #include "ui/CSNodeReaderBase.h"
+#include "ui/PaidActionTargets.h"
+
+namespace engine::ui {
+class Text;
+}  // namespace engine::ui
 
 class CharacterNode;
+class HomeLayer;
 
-// The root of "home.csb": hands the layout's widgets the home screen's handlers by name. The buttons'
-// handlers come with the hub; until then a touch name finds none.
+// The root of "home.csb": hands the layout's buttons the home screen's handlers by name. Each acts at the
+// end of its touch, and only on a home screen.
 class HomeLayerNode : public engine::Node, public engine::studio::WidgetCallBackHandlerProtocol {
 public:
     engine::ui::Widget::ccWidgetTouchCallback onLocateTouchCallback(const std::string& name) override;
     engine::ui::Widget::ccWidgetClickCallback onLocateClickCallback(const std::string& name) override;
     engine::ui::Widget::ccWidgetEventCallback onLocateEventCallback(const std::string& name) override;
+
+    void onTouchBGPanel(engine::Ref* sender, engine::ui::Widget::TouchEventType type);
+    void onTouchMakeFlavor(engine::Ref* sender, engine::ui::Widget::TouchEventType type);
+    void onTouchMenu(engine::Ref* sender, engine::ui::Widget::TouchEventType type);
+    void onTouchEvent(engine::Ref* sender, engine::ui::Widget::TouchEventType type);
+    void onTouchOther(engine::Ref* sender, engine::ui::Widget::TouchEventType type);
+    void onTouchPrev(engine::Ref* sender, engine::ui::Widget::TouchEventType type);
+    void onTouchNext(engine::Ref* sender, engine::ui::Widget::TouchEventType type);
+
+private:
+    // The home screen at the end of the touch, after the effect; null otherwise.
+    HomeLayer* endedOnHome(engine::Ref* sender, engine::ui::Widget::TouchEventType type, bool sound);
 };
 
 class HomeLayerNodeReader : public CSNodeReaderBase<HomeLayerNodeReader, HomeLayerNode> {};
 
-class HomeLayer : public HomeBaseLayer {
+class HomeLayer : public HomeBaseLayer, public HomeTarget {
 public:
-    __attribute__((weak)) static HomeLayer* create();
-    __attribute__((weak)) void showPopularity();
-    __attribute__((weak)) void didEnterBackground();
-    __attribute__((weak)) void willEnterForeground();
-    __attribute__((weak)) bool isTicketLayer();
-    __attribute__((weak)) void checkGiftStatus();
-    __attribute__((weak)) void setShowShop(bool show);
-    __attribute__((weak)) void pauseAll();
-    __attribute__((weak)) void resumeAll();
-    __attribute__((weak)) bool checkRankUp();
-    __attribute__((weak)) bool checkChallengeClear();
-    __attribute__((weak)) void checkRankUpNextFrame();
-    __attribute__((weak)) void showInfo();
-    __attribute__((weak)) void showOther();
-    // The music, faded over by the main scene.
-    __attribute__((weak)) void changeBGM(int number);
-    // Whether the recipe screen opens with its recipe list, as it was when the player left it.
-    __attribute__((weak)) void setTempRecipeOpenFlag(bool open);
-    __attribute__((weak)) bool getTempRecipeOpenFlag();
-    // The make-flavour button's enabled look; the button stays visible.
-    __attribute__((weak)) void enableFlavorButton(bool enabled);
+    static constexpr float STATUS_SECONDS = 1.0f;
+    static constexpr const char* STATUS_TICK_KEY = "status tick";
+    // The popularity-up panel sits this far below the create-up panel while both boosts run.
+    static constexpr float BONUS_PANEL_STEP = 26.0f;
+
+    static HomeLayer* create();
+    bool init() override;
+    void onEnterTransitionDidFinish() override;
+    void onExit() override;
+    ~HomeLayer() override;
 
     // Sub-screens and popups count themselves while they are open; the home is on top at 0.
     int addTopLayer() { return ++m_topLayerCount; }
     int subTopLayer() { return m_topLayerCount = m_topLayerCount > 0 ? m_topLayerCount - 1 : 0; }
     bool isOnTop() const { return m_topLayerCount == 0; }
+    int getTopLayerCount() const { return m_topLayerCount; }
+
+    // The floor's figures, then the home (its timers and actions); resuming in the other order.
+    void pauseAll();
+    void resumeAll();
+    void setShowShop(bool show);
+    // The music changes with a fade through the main scene.
+    void changeBGM(int no);
+
+    // --- The status tick and what it shows.
+    void updateStatus(float dt);
+    void checkGiftStatus();
+    void checkFlavorStatus();
+    void checkCaseStatus();
+    void checkChallengeStatus();
+    void checkDoubleStatus();
+    // Avatar and decoration points at the current cleanliness, with the popularity boost.
+    void showPopularity() override;
+    void showPlusButton(bool show) override;
+    // Asks for the cleanliness while the table is empty.
+    void checkCleaningData(bool request) override;
+    void showDailyIce();
+    // The shortest flavour time left; the home shows it only where a layout gives it a text.
+    void checkFlavorCreateStatus();
+    void enableFlavorButton(bool enabled);
+    // Counts its calls and shows the interstitial ad after the tenth.
+    void updateADG(float dt);
+    void checkChallengeDelay(float) {}
+    void initUserData();
+
+    // --- Arrival, leaving and the rank-up. These come with the app's leaving and returning (the login
+    // bonus chain, the away sales, the midnight refresh, the rank-up); until then they do nothing and
+    // the rank-up check finds none.
+    void didEnterBackground();
+    void willEnterForeground();
+    void checkLoginBonus();
+    void updateCheckLoginBonus(float) { checkLoginBonus(); }
+    void checkZeroHour();
+    // True when a level-up was started.
+    virtual bool checkRankUp();
+    // What follows a rank-up check that found none; it has nothing to do.
+    bool checkChallengeClear() { return false; }
+    // The rank-up check, and what follows a negative one, one frame later: a check started inside a
+    // wait overlay's callback would lose its listener when the overlay goes.
+    void checkRankUpNextFrame();
+
+    // --- Tutorial and news.
+    // Offers the tutorial the steps the player may have stopped at; at most one fits the saved record.
+    void checkTutorial();
+    bool isShowNews() const { return m_newArrivalsDue || m_bulletinDue; }
+
+    // --- The screens opened from the home that the game has.
+    // The production flow on its flavour-making page, with the scratch ice record.
+    void showFlavorMake();
+    // The flavour-slot popup, and through it the blend screen. No button of the home calls it: flavours
+    // are made on the production screen.
+    void showFlavorPopup();
+    void showMenu();
+    void showOther();
+    // The news list in a framed page with its title.
+    void showInfo();
+
+    // --- What other screens keep on the home.
+    void inTicketLayer(bool open) { m_ticketLayerOpen = open; }
+    bool isTicketLayer() const { return m_ticketLayerOpen; }
+    // Deep copy into the scratch record.
+    void setTempIceParam(const _USER_ICE_DATA_PARAM* ice);
+    _USER_ICE_DATA_PARAM* getTempIceParam() { return &m_tempIce; }
+    void setTempRecipeOpenFlag(bool open) { m_recipeOpen = open; }
+    bool getTempRecipeOpenFlag() const { return m_recipeOpen; }
+    void removeAllCustomer();
 
     // The customer whose purchase the mascot is selling; its wanted flavour prices the sale. The
     // customer clears it when it leaves the floor.
     void setBuyCharacterNode(CharacterNode* node) { m_buyCharacter = node; }
     CharacterNode* getBuyCharacterNode() const { return m_buyCharacter; }
-
     // A sale of one portion of the player's showcase slot, shown by `node` ("sold_ice_animation.csb")
     // from `position` (world space). Nothing when the slot has no record or no portion left.
     void setSellAnimation(engine::Node* node, const engine::Vec2& position, int slot);
@@ -65,7 +143,52 @@ public:
     // buying customer, into the pending sales.
     void setSellAnimation(engine::Node* node, const engine::Vec2& position, int slot, int price, int exp);
 
+protected:
+    HomeLayer() = default;
+
 private:
+    // The production flow on that page.
+    void showProduction(int page);
+    void bindNodes();
+    void bindHomeButtons();
+    void placeBonusTimes();
+    void startTimelines();
+    void showHint();
+    // Shows the badge with the count when it is above 0.
+    static void showBadge(engine::Node* badge, engine::ui::Text* count, int number);
+
+    engine::ui::Widget* m_flavorButton = nullptr;
+    engine::Node* m_giftBadge = nullptr;
+    engine::ui::Text* m_giftCount = nullptr;
+    engine::ui::Widget* m_plusButton = nullptr;
+    engine::Node* m_plusFreeButton = nullptr;
+    engine::Node* m_soldOutBadge = nullptr;
+    engine::ui::Text* m_soldOutCount = nullptr;
+    engine::ui::Text* m_popularityText = nullptr;
+    engine::Node* m_createUpPanel = nullptr;
+    engine::Node* m_popularityUpPanel = nullptr;
+    engine::Node* m_cleaningBar = nullptr;
+    engine::ui::Widget* m_cleaningButton = nullptr;
+    engine::Node* m_flavorBadge = nullptr;
+    engine::ui::Text* m_flavorCount = nullptr;
+    engine::Node* m_challengeBadge = nullptr;
+    engine::ui::Text* m_challengeCount = nullptr;
+    engine::ui::Text* m_flavorTimeText = nullptr;
+    engine::Sprite* m_dailyIce = nullptr;
+    // Made when the map is set up; the likes history opens from it.
+    engine::Node* m_noticeBalloon = nullptr;
+
     int m_topLayerCount = 0;
+    bool m_ticketLayerOpen = false;
+    bool m_newArrivalsDue = true;
+    bool m_bulletinDue = true;
+    bool m_createUpShown = false;
+    bool m_popularityUpShown = false;
+    int m_lastCleaning = -1;
+    int m_lastDailyIceDay = -1;
+    int m_interstitialCount = 0;
     CharacterNode* m_buyCharacter = nullptr;
+    _USER_ICE_DATA_PARAM m_tempIce = {};
+    bool m_recipeOpen = true;
+    int m_totalGoodCount = 0;
 };

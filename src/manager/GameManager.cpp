@@ -437,6 +437,19 @@ void GameManager::recordTutorial(int step) {
     if (found->record == TUTORIAL_FINISHED_RECORD) store->saveBooleanData(LOCAL_KEY_TUTORIAL, true);
 }
 
+void GameManager::checkTutorialOnEntering(std::initializer_list<TutorialJump> resumes,
+                                          std::initializer_list<int> steps) {
+    if (isBackTutorial()) {
+        const int step = getTutorialStep();
+        for (const TutorialJump& resume : resumes) {
+            if (resume.from == step) setTutorial(resume.to);
+        }
+        return;
+    }
+    for (const int step : steps)
+        setTutorial(step);
+}
+
 bool GameManager::checkLoginBackTutorial() {
     if (!isTutorial()) return false;
     const int record = LocalSaveData::getInstance()->getIntegerData(LOCAL_KEY_TUTORIAL_STEP);

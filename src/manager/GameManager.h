@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstddef>
+#include <initializer_list>
 #include <string>
 
 #include "data/Singleton.h"
@@ -161,6 +162,14 @@ public:
     // After a restart inside the tutorial: resumes at the step of the saved record; false when there is
     // nothing to resume.
     bool checkLoginBackTutorial();
+    // A screen's tutorial check on entering: at a resume step, the jump listed for that step (none for
+    // another); otherwise each of the steps asked for in turn.
+    struct TutorialJump {
+        int from;
+        int to;
+    };
+    void checkTutorialOnEntering(std::initializer_list<TutorialJump> resumes,
+                                 std::initializer_list<int> steps);
 
     // The setting of a bonus length and the local keys of its start, last check and end.
     struct BonusKeys {

@@ -33,10 +33,6 @@ std::string WebPage::getUrl(const std::string& path) {
     return getHost() + path;
 }
 
-bool WebPage::isSecureUrl(const std::string& url) {
-    return startsWith(url, HTTPS) || engine::network::isLoopbackHttpUrl(url);
-}
-
 std::string WebPage::getOpenableUrl(const std::string& url) {
     if (startsWith(url, "/")) return startsWith(url, "//") ? std::string() : getUrl(url);
     if (startsWith(url, HTTPS)) return url;
@@ -46,4 +42,8 @@ std::string WebPage::getOpenableUrl(const std::string& url) {
     if (host == hostOf(platform::settings::kDataServerUrl) || host == hostOf(platform::settings::kServerUrl))
         return std::string();
     return url;
+}
+
+bool WebPage::isSecureUrl(const std::string& url) {
+    return startsWith(url, HTTPS) || engine::network::isLoopbackHttpUrl(url);
 }

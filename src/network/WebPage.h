@@ -18,10 +18,10 @@ public:
     static std::string getHost();
     // `path` starts with "/".
     static std::string getUrl(const std::string& path);
-    // An https address, or plain http to a loopback host (the desktop's fake servers): what the game's
-    // own pages may be opened as, since some of them carry the player's codes.
-    static bool isSecureUrl(const std::string& url);
     // What a page given by the server may open: a path becomes the web host's page; otherwise only an
     // http or https address, and https alone for the game's own hosts. Empty for anything else.
     static std::string getOpenableUrl(const std::string& url);
+    // An https address, or plain http to a loopback host (the desktop's fake servers): what the game's
+    // own pages may be opened as, since some of them carry the player's codes.
+    static bool isSecureUrl(const std::string& url);
 };

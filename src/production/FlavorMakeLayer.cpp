@@ -38,14 +38,6 @@ constexpr double NANOS_PER_SECOND = 1e9;
 constexpr float COLLECT_TILE_OFFSET_X = 50.0f;
 constexpr float COLLECT_TILE_DROP = 100.0f;
 
-// The tutorial's resume steps and where entering the tank screen takes each.
-struct ResumeStep {
-    int from;
-    int to;
-};
-constexpr ResumeStep RESUME_STEPS[] = {{89, 17}, {90, 20}, {91, 92}, {93, 94}, {95, 96}};
-constexpr int ENTRY_STEPS[] = {2, 17, 20, 21};
-
 // The tank of index i is drawn on the tray and under the cover numbered i + 1.
 std::string numbered(const char* prefix, int index) {
     char name[32];
@@ -129,14 +121,15 @@ void FlavorMakeLayer::onEnterTransitionDidFinish() {
     if (m_header) m_header->refreshItems();
     for (engine::Node* child : getChildren())
         child->scheduleUpdate();
-    if (m_mascot) {
-        engine::studio::ActionTimeline* timeline =
-            engine::studio::LayoutLoader::createTimeline(MASCOT_TIMELINE);
-        if (timeline && timeline->IsAnimationInfoExists(MASCOT_ANIMATION)) {
-            m_mascot->runAction(timeline);
-            timeline->play(MASCOT_ANIMATION, true);
-        }
-    }
+    playMascotWink(m_mascot);
+}
+
+void FlavorMakeLayer::playMascotWink(engine::Node* mascot) {
+    if (!mascot) return;
+    engine::studio::ActionTimeline* timeline = engine::studio::LayoutLoader::createTimeline(MASCOT_TIMELINE);
+    if (!timeline || !timeline->IsAnimationInfoExists(MASCOT_ANIMATION)) return;
+    mascot->runAction(timeline);
+    timeline->play(MASCOT_ANIMATION, true);
 }
 
 void FlavorMakeLayer::onExit() {
@@ -150,16 +143,9 @@ void FlavorMakeLayer::onExit() {
 }
 
 void FlavorMakeLayer::checkTutorial() {
-    GameManager* manager = GameManager::getInstance();
-    if (manager->isBackTutorial()) {
-        const int step = manager->getTutorialStep();
-        for (const ResumeStep& resume : RESUME_STEPS) {
-            if (resume.from == step) manager->setTutorial(resume.to);
-        }
-        return;
-    }
-    for (const int step : ENTRY_STEPS)
-        manager->setTutorial(step);
+    // The resume steps jump on to where this screen takes the tutorial up again.
+    GameManager::getInstance()->checkTutorialOnEntering({{89, 17}, {90, 20}, {91, 92}, {93, 94}, {95, 96}},
+                                                        {2, 17, 20, 21});
 }
 
 FlavorMakeTank* FlavorMakeLayer::getTank(int index) const {

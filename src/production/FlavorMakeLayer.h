@@ -52,6 +52,8 @@ public:
     static bool isTutorialHold();
     // Whether some owned flavour has a count above 0 (ice making needs one).
     static bool ownsAnyFlavor();
+    // The mascot's wink, looped on its node (nothing without the node or the animation).
+    static void playMascotWink(engine::Node* mascot);
 
     void setFlowLayer(IceFlowLayer* flow) { m_flowLayer = flow; }
     IceFlowLayer* getFlowLayer() override { return m_flowLayer; }

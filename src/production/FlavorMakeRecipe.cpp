@@ -64,13 +64,6 @@ constexpr float SPARKLE_SECONDS = 0.25f;
 constexpr float SPARKLE_HEIGHT_FACTOR = 2.5f;
 constexpr float SPARKLE_ANCHOR_Y = 0.7f;
 
-// The tutorial's resume steps and where entering the recipe screen takes each.
-struct ResumeStep {
-    int from;
-    int to;
-};
-constexpr ResumeStep RESUME_STEPS[] = {{94, 9}, {96, 13}, {92, 7}};
-constexpr int ENTRY_STEPS[] = {7, 9, 13};
 constexpr int TUTORIAL_ENTRY_STEP = 2;
 constexpr int TUTORIAL_OWNED_STEP = 7;
 constexpr int TUTORIAL_BUY_STEP = 3;
@@ -171,14 +164,7 @@ void FlavorMakeRecipe::onEnterTransitionDidFinish() {
     if (m_root && (m_timeline = engine::studio::LayoutLoader::createTimeline(LAYOUT_FILE)))
         m_root->runAction(m_timeline);
     checkTutorial();
-    if (m_mascot) {
-        engine::studio::ActionTimeline* mascot =
-            engine::studio::LayoutLoader::createTimeline(FlavorMakeLayer::MASCOT_TIMELINE);
-        if (mascot && mascot->IsAnimationInfoExists(FlavorMakeLayer::MASCOT_ANIMATION)) {
-            m_mascot->runAction(mascot);
-            mascot->play(FlavorMakeLayer::MASCOT_ANIMATION, true);
-        }
-    }
+    FlavorMakeLayer::playMascotWink(m_mascot);
     if (m_recipeListNode &&
         (m_listButtonTimeline = engine::studio::LayoutLoader::createTimeline(LIST_BUTTON_TIMELINE))) {
         m_recipeListNode->runAction(m_listButtonTimeline);
@@ -203,16 +189,8 @@ void FlavorMakeRecipe::onEnterTransitionDidFinish() {
 }
 
 void FlavorMakeRecipe::checkTutorial() {
-    GameManager* manager = GameManager::getInstance();
-    if (manager->isBackTutorial()) {
-        const int step = manager->getTutorialStep();
-        for (const ResumeStep& resume : RESUME_STEPS) {
-            if (resume.from == step) manager->setTutorial(resume.to);
-        }
-        return;
-    }
-    for (const int step : ENTRY_STEPS)
-        manager->setTutorial(step);
+    // The resume steps jump on to where this screen takes the tutorial up again.
+    GameManager::getInstance()->checkTutorialOnEntering({{94, 9}, {96, 13}, {92, 7}}, {7, 9, 13});
 }
 
 FlavorRecipeItemNode* FlavorMakeRecipe::getCurrentPage() const {

@@ -203,6 +203,11 @@ void ItemSelectHeaderLayer::reInitItems(bool buyButton, bool noMaterial) {
         list = nullptr;
     }
     initItems(buyButton, noMaterial);
+    // The new lists start with the cup list shown; under a later category it would lie outside the
+    // strip's clip and take the touches meant for the screen below.
+    for (int list = 0; list < LIST_COUNT; ++list) {
+        if (list != m_selectedCategory) setPageVisible(list, false);
+    }
 }
 
 void ItemSelectHeaderLayer::refreshItems() {

@@ -91,7 +91,8 @@ public:
     // Builds the three lists from the player's items; `buyButton` lets their cells offer buying,
     // `noMaterial` leaves the store-only materials (toppings of the material category) out.
     void initItems(bool buyButton, bool noMaterial);
-    // The same after removing the lists; the caller then shows a page (setPage or setStartCategory).
+    // The same after removing the lists, with only the selected list shown; the caller then shows a page
+    // (setPage or setStartCategory).
     void reInitItems(bool buyButton, bool noMaterial);
     // Reloads every list, each keeping its scroll offset.
     void refreshItems();

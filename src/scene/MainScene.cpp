@@ -9,7 +9,6 @@
 #include "data/UserItemData.h"
 #include "engine/event/EventDispatcher.h"
 #include "engine/event/EventListenerCustom.h"
-#include "engine/render/Factory.h"
 #include "engine/scene/Scene.h"
 #include "manager/GameManager.h"
 #include "manager/LocalSaveData.h"
@@ -53,18 +52,6 @@ struct Jump {
 constexpr Jump NEXT_JUMPS[] = {{89, 17}, {90, 20}, {91, 92}, {92, 7},  {93, 94},   {94, 9},  {95, 96},
                                {96, 13}, {97, 23}, {98, 33}, {99, 47}, {100, 101}, {101, 75}};
 
-// The hub's calls come together with its factory.
-bool hubLinked() {
-    return &HomeLayer::create != nullptr;
-}
-
-// Until the hub is linked in, the scene shows the home screen's shop floor alone, with the calls the
-// floor makes of its home (the top-layer count, the buying customer, booking a sale).
-HomeLayer* createHome() {
-    if (hubLinked()) return HomeLayer::create();
-    return engine::finishCreate(new (std::nothrow) HomeLayer(), [](HomeLayer* home) { return home->init(); });
-}
-
 void sendRequest(int apiId, const char* where) {
     char* body = ServerAPIRequest::createParam(apiId, nullptr, where, 0);
     if (!body) return;
@@ -94,7 +81,7 @@ MainScene* MainScene::create() {
 bool MainScene::init() {
     if (!engine::Layer::init()) return false;
     m_overlay = nullptr;
-    m_home = createHome();
+    m_home = HomeLayer::create();
     if (m_home) addChild(m_home);
     LocalSaveData* save = LocalSaveData::getInstance();
     m_tutorialActive = !save->getBooleanData(LOCAL_KEY_TUTORIAL);
@@ -149,7 +136,7 @@ void MainScene::onReply(engine::EventCustom* event) {
         }
         UserItemData::getInstance()->calcAvatarPoint();
         UserItemData::getInstance()->calcDecoPoint();
-        if (hubLinked()) m_home->showPopularity();
+        m_home->showPopularity();
     }
 }
 
@@ -171,7 +158,7 @@ void MainScene::getServerData() {
 void MainScene::getGiftData() {
     if (ConnectingLayer* overlay = ConnectingLayer::create()) {
         overlay->setCallback([this](ReceiveData*) {
-            if (m_home && hubLinked()) m_home->checkGiftStatus();
+            if (m_home) m_home->checkGiftStatus();
         });
         addChild(overlay);
     }
@@ -301,9 +288,9 @@ void MainScene::updateBGMFade(float) {
 }
 
 void MainScene::didEnterBackground() {
-    if (m_home && hubLinked()) m_home->didEnterBackground();
+    if (m_home) m_home->didEnterBackground();
 }
 
 void MainScene::willEnterForeground() {
-    if (m_home && hubLinked() && !m_home->isTicketLayer()) m_home->willEnterForeground();
+    if (m_home && !m_home->isTicketLayer()) m_home->willEnterForeground();
 }

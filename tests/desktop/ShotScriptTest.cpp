@@ -1,18 +1,26 @@
 // The desktop host plays scripts with shots: the start-up road, whose pictures each decode as a PNG of
-// the screen's size, show more than a flat colour and differ from the shot of the scene before; and a
+// the screen's size, show more than a flat colour and differ from the shot of the scene before; a
 // returning player's day on the shop floor, whose pictures show the floor's pieces and change on the
-// floor as customers come, and only there.
+// floor as customers come, and only there; a returning player's hub with its badges and the screens
+// it opens; and a flavour made from the hub against a fake server of the test's own, whose log and
+// world afterwards agree with what the screens showed.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstddef>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <regex>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "devserver/ApiIds.h"
 #include "engine/render/Image.h"
+#include "tests/game/support/LoopbackWorld.h"
 #include "tests/support/EngineFixture.h"
 
 namespace {
@@ -42,6 +50,12 @@ protected:
         EXPECT_EQ(image.getHeight(), HEIGHT) << name;
         if (image.getWidth() != WIDTH || image.getHeight() != HEIGHT) return {};
         return std::vector<unsigned char>(image.getData(), image.getData() + std::size_t(WIDTH) * HEIGHT * 4);
+    }
+
+    // What the host printed.
+    std::string hostLog() const {
+        std::ifstream log(folder + "/host.log");
+        return std::string((std::istreambuf_iterator<char>(log)), std::istreambuf_iterator<char>());
     }
 
     std::string folder;
@@ -105,6 +119,133 @@ TEST_F(ShotScriptTest, AReturningPlayersDayOnTheShopFloorIsPictured) {
         ASSERT_FALSE(after.empty());
         EXPECT_TRUE(rowsDiffer(before, after, FLOOR_BEGIN, FLOOR_END)) << "customers have moved on the floor";
         EXPECT_FALSE(rowsDiffer(before, after, 0, HEADER_END)) << "the header shows the same player";
+        before = after;
+    }
+}
+
+TEST_F(ShotScriptTest, AReturningPlayersHubShowsItsBadgesAndTheScreensItOpens) {
+    ASSERT_TRUE(play("returning_hub.txt", "--device returning"))
+        << "the host should play the visit to its end; see " << folder << "/host.log";
+    // Fills of scripts/make_art.py: the count badges' red and the plates of buttons over the floor.
+    constexpr unsigned BADGE = 0xe63c3c;
+    const auto count = [](const std::vector<unsigned char>& rgba, unsigned colour) {
+        int found = 0;
+        for (std::size_t i = 0; i < rgba.size() / 4; ++i)
+            found += colourAt(rgba, i) == colour;
+        return found;
+    };
+    const std::vector<unsigned char> hub = shot("hub.png");
+    ASSERT_FALSE(hub.empty());
+    // Four badges of 36 x 36 points, each a disc of about 30 points across inside its outline.
+    EXPECT_GT(count(hub, BADGE), 4 * 500) << "the presents, tanks, showcase and challenge badges show";
+    std::vector<unsigned char> before = hub;
+    for (const char* name : {"menu.png", "other.png", "news.png"}) {
+        SCOPED_TRACE(name);
+        const std::vector<unsigned char> after = shot(name);
+        ASSERT_FALSE(after.empty());
+        EXPECT_TRUE(rowsDiffer(before, after, 200, 900)) << "a screen opened over the hub";
+        before = after;
+    }
+    const std::vector<unsigned char> back = shot("back.png");
+    ASSERT_FALSE(back.empty());
+    EXPECT_GT(count(back, BADGE), 4 * 500) << "back on the hub with its badges";
+
+    const std::string said = hostLog();
+    for (const char* line :
+         {"\nscreen HomeLayer\n", "\npopup HomeMenuDialog", "\npopup OtherLayer", "\npopup BulletinView"})
+        EXPECT_NE(said.find(line), std::string::npos) << "the host tells of" << line << "in " << folder;
+}
+
+// The host against a fake server of the test's own on the dev world, so that the test reads its log and
+// its world once the host is gone.
+class MakingScriptTest : public loopbackworld::LoopbackWorld<ShotScriptTest> {
+protected:
+    static constexpr int MILK = 101, SUGAR = 102, VANILLA = 1;
+    static constexpr int MATERIAL_KIND = 4, FLAVOR_KIND = 3;
+
+    void SetUp() override {
+        ShotScriptTest::SetUp();
+        startWorld();
+    }
+    void TearDown() override {
+        stopWorld();
+        ShotScriptTest::TearDown();
+    }
+
+    // NUM of the world's player's item, -1 when the player holds none.
+    std::int64_t owned(int kind, int id) {
+        return server->withWorld([kind, id](devserver::World& world) {
+            devserver::Player* player = world.player(loopbackworld::WORLD_PLAYER);
+            return player ? player->itemCount(kind, id) : std::int64_t{-1};
+        });
+    }
+    bool slotHeld(int slot) {
+        return server->withWorld([slot](devserver::World& world) {
+            devserver::Player* player = world.player(loopbackworld::WORLD_PLAYER);
+            if (!player) return false;
+            for (const devserver::Record& row : player->part("flavors"))
+                if (row.integer("SLOT_NUM") == slot) return true;
+            return false;
+        });
+    }
+};
+
+TEST_F(MakingScriptTest, AFlavourIsMadeStirredAndCollectedFromTheHubAsItsScreensShow) {
+    ASSERT_TRUE(server);
+    const std::int64_t milk = owned(MATERIAL_KIND, MILK), sugar = owned(MATERIAL_KIND, SUGAR),
+                       vanilla = owned(FLAVOR_KIND, VANILLA);
+    ASSERT_GT(milk, 0) << "the dev world's player owns the milk";
+    ASSERT_GT(sugar, 0) << "and the sugar";
+    ASSERT_TRUE(play("flavor_making.txt", "--device returning --server " + loopback->baseUrl()))
+        << "the host should make the flavour to the end; see " << folder << "/host.log";
+
+    // The recipe screen's material tiles show "to use/owned"; the stir game's result, the number made
+    // and the seconds saved.
+    const std::string said = hostLog();
+    std::smatch found;
+    std::vector<std::pair<long, long>> tiles;
+    const std::regex tile("'Text_number'[^\n]* text '(\\d+)/(\\d+)'");
+    for (auto it = std::sregex_iterator(said.begin(), said.end(), tile);
+         it != std::sregex_iterator() && tiles.size() < 2; ++it)
+        tiles.emplace_back(std::stol((*it)[1]), std::stol((*it)[2]));
+    ASSERT_EQ(tiles.size(), 2u) << "the recipe screen's two material tiles are in the tree; see " << folder;
+    ASSERT_TRUE(std::regex_search(said, found, std::regex("'Text_quantity_number'[^\n]* text '(\\d+)'")))
+        << "the stir game's result is in the tree";
+    const long made = std::stol(found[1]);
+    ASSERT_TRUE(std::regex_search(said, found, std::regex("'Text_result'[^\n]* text '(\\d+)")));
+    const long saved = std::stol(found[1]);
+    EXPECT_GT(made, 0);
+    EXPECT_EQ(tiles[0], std::make_pair(made, long(milk)))
+        << "the milk tile: the batch's use of what is owned";
+    EXPECT_EQ(tiles[1], std::make_pair(made, long(sugar)));
+
+    const std::vector<devserver::LogEntry> batches = server->requests(devserver::api::kSaveFlavor);
+    ASSERT_EQ(batches.size(), 1u) << "one batch started";
+    ASSERT_EQ(batches[0].updateFields.size(), 6u);
+    EXPECT_EQ(batches[0].updateFields[0], std::to_string(VANILLA));
+    EXPECT_EQ(batches[0].updateFields[1], "1") << "in the second tank, the empty one";
+    EXPECT_EQ(batches[0].updateFields[3], std::to_string(made)) << "the number the result showed";
+    const std::vector<devserver::LogEntry> stirs = server->requests(devserver::api::kSaveTimeSaving);
+    ASSERT_EQ(stirs.size(), 1u) << "one stir game saved its seconds";
+    ASSERT_GE(stirs[0].updateFields.size(), 2u);
+    EXPECT_EQ(stirs[0].updateFields[1], std::to_string(saved)) << "the seconds the result showed";
+    const std::vector<devserver::LogEntry> collects = server->requests(devserver::api::kSaveFlavorGet);
+    ASSERT_EQ(collects.size(), 1u) << "the stirred batch was finished and collected";
+    EXPECT_EQ(collects[0].updateFields, (std::vector<std::string>{"1", std::to_string(VANILLA)}));
+
+    EXPECT_EQ(owned(MATERIAL_KIND, MILK), milk - made) << "the world's player paid the batch's materials";
+    EXPECT_EQ(owned(MATERIAL_KIND, SUGAR), sugar - made);
+    EXPECT_EQ(owned(FLAVOR_KIND, VANILLA), vanilla + made) << "and owns the flavours collected";
+    EXPECT_FALSE(slotHeld(1)) << "the collected tank is empty in the world";
+
+    std::vector<unsigned char> before = shot("hub.png");
+    ASSERT_FALSE(before.empty());
+    for (const char* name : {"tanks.png", "recipe.png", "stir.png", "stirred.png", "finished.png",
+                             "collected.png", "back.png"}) {
+        SCOPED_TRACE(name);
+        const std::vector<unsigned char> after = shot(name);
+        ASSERT_FALSE(after.empty());
+        EXPECT_NE(before, after) << "each step changes the picture";
         before = after;
     }
 }

@@ -57,11 +57,11 @@ protected:
 
     // Through the popup's blend button, as the home leads there.
     FlavorBlendLayer* openBlend() {
-        SelectFlavorCreate* popup = SelectFlavorCreate::createLayer();
-        EXPECT_NE(popup, nullptr);
-        if (!popup) return nullptr;
-        home->addChild(popup);
+        home->showFlavorPopup();
         tick(1);
+        SelectFlavorCreate* popup = childOf<SelectFlavorCreate>(home);
+        EXPECT_NE(popup, nullptr) << "the popup on the home";
+        if (!popup) return nullptr;
         tap(WidgetUtil::seekNodeByName(popup, "Button_blend"));
         tickFrames(2);
         takeRequests();

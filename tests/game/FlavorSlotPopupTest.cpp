@@ -53,12 +53,15 @@ protected:
 
     // The popup as the home opens it, its opening animation played.
     SelectFlavorCreate* openPopup() {
-        SelectFlavorCreate* popup = SelectFlavorCreate::createLayer();
-        EXPECT_NE(popup, nullptr);
-        if (!popup) return nullptr;
-        home->addChild(popup);
+        home->showFlavorPopup();
         tick(1);
+        SelectFlavorCreate* popup = childOf<SelectFlavorCreate>(home);
+        EXPECT_NE(popup, nullptr) << "the popup on the home";
         return popup;
+    }
+
+    engine::ui::Widget* flavorButton() const {
+        return WidgetUtil::seekWidget<engine::ui::Widget>(home, "Button_make_flavor");
     }
 
     static SelectFlavorItem* row(SelectFlavorCreate* popup, int index) {
@@ -316,27 +319,30 @@ TEST_F(FlavorSlotPopupTest, TheDetailStartsTheBatchForGoldOrSaysTheGoldIsShort) 
 
 TEST_F(FlavorSlotPopupTest, ClosingAfterItsAnimationAndBlendingGiveTheHomeItsFlavourButtonBack) {
     setSlots(3, 6);
-    SelectFlavorCreate* popup = SelectFlavorCreate::createLayer();
+    ASSERT_NE(flavorButton(), nullptr);
+    home->enableFlavorButton(false);
+    home->showFlavorPopup();
+    SelectFlavorCreate* popup = childOf<SelectFlavorCreate>(home);
     ASSERT_NE(popup, nullptr);
-    home->addChild(popup);
     auto* close = WidgetUtil::seekWidget<engine::ui::Widget>(popup, "Button_close");
     ASSERT_NE(close, nullptr);
     EXPECT_FALSE(close->isEnabled()) << "no closing while the popup opens";
     tick(1);
     EXPECT_TRUE(close->isEnabled());
-    startupprobe::calls().clear();
     tap(close);
     EXPECT_EQ(popup->getParent(), home) << "the closing animation plays first";
+    EXPECT_FALSE(flavorButton()->isEnabled());
     tick(1);
     EXPECT_EQ(childOf<SelectFlavorCreate>(home), nullptr) << "then the popup goes";
-    EXPECT_EQ(startupprobe::count("HomeLayer::enableFlavorButton:true"), 1);
+    EXPECT_TRUE(flavorButton()->isEnabled()) << "and the home's make-flavour button is back";
 
+    home->enableFlavorButton(false);
     popup = openPopup();
     ASSERT_NE(popup, nullptr);
     tap(WidgetUtil::seekNodeByName(popup, "Button_blend"));
     EXPECT_EQ(childOf<SelectFlavorCreate>(home), nullptr) << "the blend screen replaces the popup";
     EXPECT_NE(childOf<FlavorBlendLayer>(home), nullptr);
-    EXPECT_EQ(startupprobe::count("HomeLayer::enableFlavorButton:true"), 2);
+    EXPECT_TRUE(flavorButton()->isEnabled());
 }
 
 TEST_F(FlavorSlotPopupTest, ThePickerShowsItsPictureBookOnTheFirstVisitOnly) {

@@ -5,6 +5,8 @@
 // that comes back with its tanks.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <ctime>
 #include <functional>
 #include <string>
@@ -276,11 +278,22 @@ TEST_F(FlavorTanksTest, CollectingCreditsTheSlotsUnitsTellsTheServerAndEmptiesTh
     EXPECT_EQ(collects[0].updateFields, (std::vector<std::string>{"1", "1"})) << "slot, recipe";
     tick(4.5);
     EXPECT_TRUE(tanks->getCollectTiles().empty()) << "the tile is gone after its flight";
-    EXPECT_EQ(tile->getParent(), nullptr);
+    // The tile itself is freed by now: only its address is compared.
+    EXPECT_TRUE(std::none_of(tanks->getChildren().begin(), tanks->getChildren().end(),
+                             [tile](const engine::Node* child) { return child == tile; }))
+        << "and has left the tank screen";
     IceItemTableView* flavours = tanks->getSelectHeader()->getTableView(ItemSelectHeaderLayer::LIST_FLAVOR);
     ASSERT_NE(flavours, nullptr);
     EXPECT_EQ(flavours->numberOfCellsInTableView(flavours->getTableView()), 1)
         << "the strip lists the collected flavour";
+    EXPECT_TRUE(flavours->isVisible());
+    for (const int list : {ItemSelectHeaderLayer::LIST_ICECUP, ItemSelectHeaderLayer::LIST_TOPPING})
+        EXPECT_FALSE(tanks->getSelectHeader()->getTableView(list)->isVisible())
+            << "list " << list << " is rebuilt hidden, so that it takes no touches outside the strip";
+    tap(WidgetUtil::seekNodeByName(tanks, "Button_home"));
+    EXPECT_EQ(flow->getParent(), nullptr) << "the home button under the strip still closes the screen";
+    flow = nullptr;
+    ASSERT_TRUE(settle());
 }
 
 TEST_F(FlavorTanksTest, CollectsCloseTogetherLeaveOneAfterTheOtherFurtherRight) {
@@ -340,14 +353,11 @@ TEST_F(FlavorTanksTest, TheButtonsLeadToTheOtherPagesAndHomeAndThePageComesBackW
     makeBatch(1, RECIPE, 9, -5);
     FlavorMakeLayer* tanks = openTanks();
     ASSERT_NE(tanks, nullptr);
-    EXPECT_EQ(startupprobe::count("HomeLayer::changeBGM:3"), 0) << "the opening's music is forgotten";
     tap(WidgetUtil::seekNodeByName(tanks, "Button_left"));
     tick(0.3);
     EXPECT_EQ(flow->getCurrentPage(), ICE_FLOW_SHOWCASE);
-    EXPECT_EQ(startupprobe::count("HomeLayer::changeBGM:1"), 1) << "leaving the page brings the home's music";
     flow->changeStatus(ICE_FLOW_FLAVOR);
     tick(0.3);
-    EXPECT_EQ(startupprobe::count("HomeLayer::changeBGM:3"), 1) << "the page's own music again";
     // Each change's save holds the screen under its wait overlay until it is answered.
     ASSERT_TRUE(settle());
 

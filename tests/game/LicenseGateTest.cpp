@@ -25,6 +25,8 @@
 
 namespace {
 
+using qor::test::childOf;
+
 constexpr const char* WORLD_UUID = "0f8fad5b-d9cb-469f-a165-70867728950e";  // assets/devworld/player.json
 constexpr const char* LEGAL_PATH = "/Glaston/data/html/game/legal.html";
 const engine::Vec2 SCREEN_CENTRE(320, 568);
@@ -90,13 +92,6 @@ protected:
         return layer;
     }
 
-    template <class T>
-    static T* childOf(engine::Node* parent) {
-        if (!parent) return nullptr;
-        for (engine::Node* child : parent->getChildren())
-            if (auto* found = dynamic_cast<T*>(child)) return found;
-        return nullptr;
-    }
     LicenseView* licenseView() const { return childOf<LicenseView>(title()); }
     AdultApporvalDialog* gate() const { return childOf<AdultApporvalDialog>(title()); }
 

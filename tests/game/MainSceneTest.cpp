@@ -10,7 +10,9 @@
 #include "data/ShopTemplateMasterData.h"
 #include "data/UserData.h"
 #include "engine/scene/Scene.h"
+#include "engine/ui/Text.h"
 #include "home/AvatarNode.h"
+#include "home/CharacterManager.h"
 #include "home/MapData.h"
 #include "manager/GameManager.h"
 #include "manager/LocalSaveData.h"
@@ -25,6 +27,7 @@
 namespace {
 
 using mainscene::LAYOUT;
+using qor::test::findNode;
 
 class MainSceneTest : public mainscene::MainSceneFixture {
 protected:
@@ -63,19 +66,23 @@ TEST_F(MainSceneTest, EnteringAsksForTheShopFloorAndBuildsTheHomeMapOnItsRectang
     EXPECT_EQ(home->getMap()->getWidth(), 6);
     ASSERT_NE(home->getAvatarNode(), nullptr) << "and sets it up with the mascot";
     EXPECT_EQ(home->getAvatarNode()->getParent(), home->getFloor());
-    EXPECT_EQ(startupprobe::calls(), (std::vector<std::string>{"HomeLayer::showPopularity"}))
-        << "once, on the rectangles reply";
+    auto* popularity = dynamic_cast<engine::ui::Text*>(findNode(home, "Text_number_popularity"));
+    ASSERT_NE(popularity, nullptr);
+    EXPECT_EQ(popularity->getString(), std::to_string(CharacterManager::getPopularity()))
+        << "the popularity of the shop's points is shown";
     EXPECT_EQ(layer->getTutorialStep(), 1) << "a first run opens step 1";
 }
 
 TEST_F(MainSceneTest, AWaitOverlayUpBeforeTheRectanglesReplyStillCloses) {
+    GameConnect::getInstance()->requestMasterSelect(API_MASTER_SHOP_TEMPLATE);
+    settle();
     enter();
     ConnectingLayer* overlay = ConnectingLayer::create();
     ASSERT_NE(overlay, nullptr);
     layer->addChild(overlay);
     ASSERT_TRUE(runUntil([] { return ConnectingLayer::getLiveCount() == 0; }))
         << "the start-up listener must take only itself away";
-    EXPECT_EQ(startupprobe::count("HomeLayer::showPopularity"), 1);
+    EXPECT_NE(layer->getHome()->getMap(), nullptr) << "the rectangles reply reached the start-up listener";
 }
 
 TEST_F(MainSceneTest, StepsAreShownOnlyAgainstTheSavedRecord) {
@@ -164,6 +171,8 @@ TEST_F(MainSceneTest, TheManagersRecordDecidesWhichOfferedStepIsShown) {
 
 TEST_F(MainSceneTest, AMusicChangeFadesTheOldOutAndTheNewIn) {
     enter(20, true);
+    tick(1.0);
+    EXPECT_EQ(layer->getFadeStep(), 0.0f) << "the home's own piece has faded in";
     SoundManager::playBGM(1);
     SoundManager::setBGMVolume(0.8f);
     layer->changeBGM(2);
@@ -193,7 +202,7 @@ TEST_F(MainSceneTest, TheForegroundSkipsTheHomeWhileTheTicketShopIsOpen) {
     enter(20, true);
     for (bool ticket : {false, true}) {
         startupprobe::reset();
-        startupprobe::ticketLayerOpen() = ticket;
+        layer->getHome()->inTicketLayer(ticket);
         layer->didEnterBackground();
         layer->willEnterForeground();
         EXPECT_EQ(startupprobe::count("HomeLayer::didEnterBackground"), 1) << ticket;

@@ -23,13 +23,7 @@ namespace {
 
 using qor::test::findNode;
 
-template <class T>
-T* childOf(const engine::Node* parent) {
-    if (!parent) return nullptr;
-    for (engine::Node* child : parent->getChildren())
-        if (auto* found = dynamic_cast<T*>(child)) return found;
-    return nullptr;
-}
+using qor::test::childOf;
 
 // The page the view shows: the URL of the one web view in its panel, or "" without one.
 std::string pageOf(const BulletinView* view) {
@@ -152,7 +146,6 @@ TEST_F(OtherMenuTest, EachButtonOpensItsPage) {
     EXPECT_EQ(findNode(runningScene(), "Text_issue"), nullptr) << "the parental gate does not follow";
 
     tap(findNode(other, "Button_home"));
-    tickFrames(1);
     EXPECT_EQ(other->getParent(), nullptr) << "the home button closes the screen";
 }
 
@@ -175,6 +168,10 @@ TEST_F(OtherMenuTest, TheHelpPictureBookComesFirstOnTheFirstVisitOnly) {
     view->addWebView(help);
     EXPECT_EQ(childOf<TutorialLayer>(view), nullptr) << "later visits show the page at once";
     EXPECT_EQ(pageOf(view), help) << "one web view: the panel is cleared first";
+    for (const char* refused : {"javascript:alert(1)", "file:///etc/passwd", "//elsewhere.example/x"}) {
+        view->addWebView(refused);
+        EXPECT_EQ(pageOf(view), help) << refused << " is no web page and leaves the page shown";
+    }
 }
 
 TEST_F(OtherMenuTest, TheNewsTitleComesFromTheCommonSheet) {

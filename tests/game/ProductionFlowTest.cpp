@@ -11,11 +11,13 @@
 #include "engine/menu/MenuItem.h"
 #include "engine/scene/LayerColor.h"
 #include "engine/scene/LayerMultiplex.h"
+#include "engine/ui/Layout.h"
 #include "manager/SoundManager.h"
 #include "network/ServerAPI.h"
 #include "production/IceFlowLayer.h"
 #include "tests/game/support/ProductionFixture.h"
 #include "ui/RadioMenu.h"
+#include "ui/WidgetUtil.h"
 
 namespace {
 
@@ -61,18 +63,7 @@ protected:
         srand48(4130);
     }
 
-    // The flow opened on the home on that page, its opening save answered and forgotten.
-    IceFlowLayer* open(int page) {
-        IceFlowLayer* flow = IceFlowLayer::createWithStatus(page);
-        EXPECT_NE(flow, nullptr);
-        if (!flow) return nullptr;
-        home->addChild(flow);
-        EXPECT_TRUE(settle()) << "the opening save should be answered";
-        takeRequests();
-        takeEffects();
-        startupprobe::calls().clear();
-        return flow;
-    }
+    IceFlowLayer* open(int page) { return openFlow(page); }
 
     static int shownPage(const IceFlowLayer* flow) { return flow->getMultiplex()->getEnabledLayerIndex(); }
     static int cover(const IceFlowLayer* flow) { return flow->getCover()->getOpacity(); }
@@ -106,6 +97,7 @@ TEST_F(ProductionFlowTest, APageChangesOnlyOnceTheCoverIsWhiteAndTheStatusIsSave
     IceFlowLayer* flow = open(ICE_FLOW_FLAVOR);
     ASSERT_NE(flow, nullptr);
     engine::Layer* leaving = engine::Layer::create();
+    leaving->retain();  // read after the switch lets it go
     flow->addChild(leaving);
 
     flow->changeStatus(ICE_FLOW_SHOWCASE, leaving);
@@ -120,12 +112,13 @@ TEST_F(ProductionFlowTest, APageChangesOnlyOnceTheCoverIsWhiteAndTheStatusIsSave
     EXPECT_EQ(flow->getCurrentPage(), ICE_FLOW_SHOWCASE);
     EXPECT_EQ(selectedTab(flow), ICE_FLOW_SHOWCASE);
     EXPECT_EQ(leaving->getParent(), nullptr) << "the layer handed in left at the switch";
+    leaving->release();
     EXPECT_FALSE(flow->getMultiplex()->getChildren().empty());
     tick(0.25);
     EXPECT_EQ(cover(flow), 0) << "the cover fades out again over 0.25 s";
     ASSERT_TRUE(settle());
     EXPECT_EQ(sorted(takeRequests()), saves(1)) << "one status save for one page change";
-    EXPECT_EQ(startupprobe::count("HomeLayer::checkRankUpNextFrame"), 0) << "only the closing save checks";
+    EXPECT_EQ(home->rankUpChecks, 0) << "only the closing save checks for a rank-up";
 }
 
 TEST_F(ProductionFlowTest, OverlappingChangesEachSaveAndTheLastSwitchDecides) {
@@ -191,22 +184,29 @@ TEST_F(ProductionFlowTest, TabsAndSwipesChangeToTheirPageAndTheShownPagesTabDoes
     }
 }
 
-TEST_F(ProductionFlowTest, OpeningAndClosingCountOnTheHomeAndOnlyTheClosingSaveChecksForARankUp) {
-    IceFlowLayer* flow = IceFlowLayer::createWithStatus(ICE_FLOW_FLAVOR);
-    ASSERT_NE(flow, nullptr);
-    home->addChild(flow);
+TEST_F(ProductionFlowTest, TheHubsFlavourButtonOpensItCountedOnTheHomeAndOnlyTheClosingSaveChecksForARankUp) {
+    engine::Node* button = WidgetUtil::seekNodeByName(home, "Button_make_flavor");
+    ASSERT_NE(button, nullptr) << "the hub has its make-flavour button";
+    takeEffects();
+    tap(button);
+    EXPECT_EQ(takeEffects(), std::vector<std::string>{qorSESoundFile[SE_TAB_CHANGE].file});
+    IceFlowLayer* flow = qor::test::childOf<IceFlowLayer>(home);
+    ASSERT_NE(flow, nullptr) << "the button opens the production screen over the hub";
+    EXPECT_EQ(flow->getCurrentPage(), ICE_FLOW_FLAVOR) << "on its flavour-making page";
+    EXPECT_EQ(selectedTab(flow), ICE_FLOW_FLAVOR);
+    EXPECT_NE(flow->getLayer(ICE_FLOW_FLAVOR), nullptr);
     EXPECT_FALSE(home->isOnTop()) << "the flow counts itself on the home";
-    EXPECT_EQ(startupprobe::count("HomeLayer::setShowShop:false"), 1) << "and hides the shop floor";
+    EXPECT_FALSE(home->getFloorPanel()->isVisible()) << "and hides the shop floor";
     ASSERT_TRUE(settle());
     EXPECT_EQ(sorted(takeRequests()), saves(1)) << "opening saves the status";
-    EXPECT_EQ(startupprobe::count("HomeLayer::checkRankUpNextFrame"), 0);
+    EXPECT_EQ(home->rankUpChecks, 0);
 
     flow->removeFromParent();
     EXPECT_TRUE(home->isOnTop()) << "closing takes it off the count before its save";
-    EXPECT_EQ(startupprobe::count("HomeLayer::setShowShop:true"), 1);
+    EXPECT_TRUE(home->getFloorPanel()->isVisible());
     ASSERT_TRUE(settle());
     EXPECT_EQ(sorted(takeRequests()), saves(1)) << "closing saves the status";
-    EXPECT_EQ(startupprobe::count("HomeLayer::checkRankUpNextFrame"), 1) << "after which the home checks";
+    EXPECT_EQ(home->rankUpChecks, 1) << "after which the home checks for a rank-up";
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 // the create-up boost.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -52,7 +53,7 @@ protected:
 
     // The recipe screen of tank 0, without its recipe list unless the home remembers it open.
     FlavorMakeRecipe* openRecipe(bool listOpen = false) {
-        startupprobe::recipeOpenFlag() = listOpen;
+        home->setTempRecipeOpenFlag(listOpen);
         tanks = openTanks();
         EXPECT_NE(tanks, nullptr);
         if (!tanks) return nullptr;
@@ -92,6 +93,14 @@ protected:
 
     // A finger's small steps from the page down into the bowl, all within the drag window.
     void dragToBowl(FlavorMakeRecipe* screen) { drag(pageCentre(screen), bowlCentre(screen), DRAG_STEPS); }
+
+    // How many of the material the fake server's player owns (-1 for none).
+    std::int64_t worldOwns(int material) {
+        return server->withWorld([material](devserver::World& world) {
+            devserver::Player* player = world.player(WORLD_PLAYER);
+            return player ? player->itemCount(ITEM_KIND_TOPPING, material) : std::int64_t{-1};
+        });
+    }
 
     static constexpr int DRAG_STEPS = 12;
     FlavorMakeLayer* tanks = nullptr;
@@ -213,6 +222,7 @@ TEST_F(RecipeScreenTest, DroppingThePageInTheBowlSavesTheBatchAndAnyReplyOpensTh
         FlavorMakeRecipe* screen = openRecipe();
         ASSERT_NE(screen, nullptr);
         ASSERT_EQ(screen->getMakeCount(), 8);
+        const std::int64_t milk = worldOwns(MATERIAL_1), sugar = worldOwns(MATERIAL_2);
         dragToBowl(screen);
         const long start = long(engine::Clock::seconds());
         EXPECT_EQ(WidgetUtil::seekNodeByName(screen, "Panel_recipe"), nullptr) << "the carousel is gone";
@@ -234,6 +244,9 @@ TEST_F(RecipeScreenTest, DroppingThePageInTheBowlSavesTheBatchAndAnyReplyOpensTh
         EXPECT_NEAR(std::atol(fields[5].c_str()) - std::atol(fields[4].c_str()), RECIPE_TIME, 0)
             << "the recipe's time, whatever the number";
         EXPECT_NEAR(std::atol(fields[4].c_str()), start, 3);
+        const int used = refused ? 0 : 8;
+        EXPECT_EQ(worldOwns(MATERIAL_1), milk - used) << "the server's player pays the batch's materials";
+        EXPECT_EQ(worldOwns(MATERIAL_2), sugar - used);
 
         EXPECT_EQ(slot(0)->ICE_RECIPE_ID, RECIPE);
         EXPECT_EQ(slot(0)->NUM, 8);
@@ -329,13 +342,13 @@ TEST_F(RecipeScreenTest, TheRecipeListOpensAsTheHomeRemembersIt) {
     EXPECT_FALSE(listButton->isEnabled()) << "its button waits while the list is open";
     tap(WidgetUtil::seekNodeByName(list, "Button_close"));
     EXPECT_EQ(childOf<FlavorRecipeList>(screen), nullptr);
-    EXPECT_FALSE(startupprobe::recipeOpenFlag()) << "closing it is remembered";
+    EXPECT_FALSE(home->getTempRecipeOpenFlag()) << "closing it is remembered";
     EXPECT_TRUE(listButton->isEnabled());
     EXPECT_EQ(screen->getRecipeList(), nullptr);
 
     tap(listButton);
     EXPECT_NE(childOf<FlavorRecipeList>(screen), nullptr);
-    EXPECT_TRUE(startupprobe::recipeOpenFlag()) << "opening it too";
+    EXPECT_TRUE(home->getTempRecipeOpenFlag()) << "opening it too";
 }
 
 TEST_F(RecipeScreenTest, CreateUpRaisesTheNumberTheStepperOffersAndTheBatchTakes) {

@@ -102,11 +102,13 @@ protected:
 
     // A floor view of its own in the running scene; with a layout, its map is set up and centred.
     HomeLayer* openView(int layout = 0) {
-        auto* view = new HomeLayer();
-        EXPECT_TRUE(view->init());
+        HomeLayer* view = HomeLayer::create();
+        EXPECT_NE(view, nullptr);
+        if (!view) return nullptr;
         main->addChild(view);
+        // The view alone, without the hub's status tick (which would ask for the cleanliness).
+        view->unschedule(HomeLayer::STATUS_TICK_KEY);
         views.pushBack(view);
-        view->release();
         if (layout) {
             UserData::getInstance()->getShopData()->LAYOUT_ID = layout;
             view->initMapData(layout, MapData::TEXTURE_SET_HOME);

@@ -198,7 +198,7 @@ TEST_F(StirGameTest, TheGaugeShowsLapsUpToTheCapInAsManyDigitsAsTheyNeed) {
 TEST_F(StirGameTest, TheCountdownRunsFromTheFirstTouchInWholeSecondsRoundedUp) {
     FlavorBlendAction* game = openGame();
     ASSERT_NE(game, nullptr);
-    const auto countdownShown = [game] {
+    const auto countdownShown = [&game] {
         std::string shownDigits;
         for (int s = 0; s <= 5; ++s)
             if (shown(game, ("MIX_time_count_" + std::to_string(s)).c_str()))

@@ -21,10 +21,10 @@
 
 #include "engine/base/Clock.h"
 #include "engine/base/Vec2.h"
+#include "engine/scene/Node.h"
 
 namespace engine {
 class Director;
-class Node;
 class Scene;
 }  // namespace engine
 
@@ -48,6 +48,14 @@ engine::Vec2 worldCenter(const engine::Node* node);
 // Counts into `count` every touch that gets through to `node` past whatever is laid over it; the node
 // claims it, as a screen under a dialog or an overlay would.
 void countTouchesReaching(engine::Node* node, int& count);
+// The first child of `parent` of type T; null for none or a null parent.
+template <class T>
+T* childOf(const engine::Node* parent) {
+    if (!parent) return nullptr;
+    for (engine::Node* child : parent->getChildren())
+        if (auto* found = dynamic_cast<T*>(child)) return found;
+    return nullptr;
+}
 
 // A folder made fresh under the system's temporary directory and removed with everything in it.
 class TempDir {

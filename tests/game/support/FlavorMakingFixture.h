@@ -1,5 +1,5 @@
 // The flavour-making road on the home against the fake server: the production screen opened on its tank
-// page over the stand-in home, with the player's tanks, recipes, blend recipes and materials written
+// page over the home hub, with the player's tanks, recipes, blend recipes and materials written
 // straight into the tables, and what the fake server was sent read from its log.
 #pragma once
 
@@ -90,17 +90,10 @@ protected:
         SynthRecipeMasterData::getInstance()->push(blend);
     }
 
-    // The production screen on the home on its tank page, its opening save answered and forgotten.
+    // The production screen on the home on its tank page.
     FlavorMakeLayer* openTanks() {
-        flow = IceFlowLayer::createWithStatus(ICE_FLOW_FLAVOR);
-        EXPECT_NE(flow, nullptr);
-        if (!flow) return nullptr;
-        home->addChild(flow);
-        EXPECT_TRUE(settle()) << "the opening save should be answered";
-        takeRequests();
-        takeEffects();
-        startupprobe::calls().clear();
-        return dynamic_cast<FlavorMakeLayer*>(flow->getLayer(ICE_FLOW_FLAVOR));
+        flow = openFlow(ICE_FLOW_FLAVOR);
+        return flow ? dynamic_cast<FlavorMakeLayer*>(flow->getLayer(ICE_FLOW_FLAVOR)) : nullptr;
     }
 
     FlavorMakeTank* tank(int index) const {
@@ -130,11 +123,8 @@ protected:
     std::vector<devserver::LogEntry> sent(int api) const { return server->requests(api); }
 
     template <class T>
-    static T* childOf(engine::Node* parent) {
-        if (!parent) return nullptr;
-        for (engine::Node* child : parent->getChildren())
-            if (auto* found = dynamic_cast<T*>(child)) return found;
-        return nullptr;
+    static T* childOf(const engine::Node* parent) {
+        return qor::test::childOf<T>(parent);
     }
 
     IceFlowLayer* flow = nullptr;

@@ -14,8 +14,8 @@
 
 #include "GameStateFixture.h"
 #include "LoopbackWorld.h"
+#include "ProbeHome.h"
 #include "SceneSwitchProbe.h"
-#include "StartupProbe.h"
 #include "data/IceRecipeMasterData.h"
 #include "data/IceRecipeTypeData.h"
 #include "data/IcecupMasterData.h"
@@ -36,6 +36,7 @@
 #include "manager/GameManager.h"
 #include "manager/LocalSaveData.h"
 #include "network/GameConnect.h"
+#include "production/IceFlowLayer.h"
 #include "ui/ConnectingLayer.h"
 #include "ui/ItemHelper.h"
 
@@ -183,7 +184,7 @@ protected:
 };
 
 // The same with the fake game server on loopback (the world's player as the current player) and the
-// home screen on the main layer, over which the production screens open and save.
+// home hub on the main layer, over which the production screens open and save.
 class ProductionServerFixture : public loopbackworld::LoopbackWorld<ProductionFixture> {
 protected:
     static constexpr int WORLD_PLAYER = loopbackworld::WORLD_PLAYER;
@@ -193,9 +194,10 @@ protected:
         startWorld();
         if (HasFatalFailure()) return;
         manager()->setRID(WORLD_PLAYER);
-        startupprobe::reset();
-        home = HomeLayer::create();
+        home = ProbeHome::create();
         main->addChild(home);
+        // The screens' own requests, without the hub's status tick (which would ask for the cleanliness).
+        home->unschedule(HomeLayer::STATUS_TICK_KEY);
     }
 
     void TearDown() override {
@@ -231,7 +233,20 @@ protected:
         return apis;
     }
 
-    HomeLayer* home = nullptr;
+    // The production screen on the home on that page, its opening save answered and its requests and
+    // sounds forgotten.
+    IceFlowLayer* openFlow(int page) {
+        IceFlowLayer* flow = IceFlowLayer::createWithStatus(page);
+        EXPECT_NE(flow, nullptr);
+        if (!flow) return nullptr;
+        home->addChild(flow);
+        EXPECT_TRUE(settle()) << "the opening save should be answered";
+        takeRequests();
+        takeEffects();
+        return flow;
+    }
+
+    ProbeHome* home = nullptr;
 };
 
 }  // namespace production

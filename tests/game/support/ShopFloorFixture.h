@@ -117,11 +117,11 @@ protected:
         engine::Scene* scene = engine::Scene::create();
         main = TutorialProbe::create();
         scene->addChild(main);
-        home = new HomeLayer();
-        home->init();
+        home = HomeLayer::create();
         main->addChild(home);
-        home->release();
         runScene(scene);
+        // The floor's own life, without the hub's status tick (which would ask for the cleanliness).
+        home->unschedule(HomeLayer::STATUS_TICK_KEY);
     }
 
     void TearDown() override {
