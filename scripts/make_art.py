@@ -698,6 +698,7 @@ def everything():
         ("03_flavor_make/03_flavor_make_0024.png", 240, 60, plate((170, 220, 160))),
         ("03_flavor_make/03_flavor_make_0025.png", 240, 60, plate((160, 200, 230))),
         ("03_flavor_make/03_flavor_make_0012.png", 240, 60, plate((250, 210, 140))),
+        ("03_flavor_make/03_flavor_make_0026.png", 240, 60, plate((235, 170, 160))),
         ("03_flavor_make/effect_kira.png", 128, 128, sparkle)] +
         [("03_flavor_make/03_flavor_make_count_%d.png" % n, 16, 20, digit(n, (250, 250, 250))) for n in range(10)])
     out += [("03_flavor_make.png", sheet_picture.png()), ("03_flavor_make.plist", plist)]

@@ -36,6 +36,7 @@
 #include "manager/SoundManager.h"
 #include "network/WebPage.h"
 #include "production/IceFlowLayer.h"
+#include "production/SelectFlavorCreate.h"
 #include "scene/MainScene.h"
 #include "ui/ConnectingLayer.h"
 #include "ui/HeaderLayer.h"
@@ -364,6 +365,10 @@ void HomeLayer::showProduction(int page) {
     if (!flow) return;
     flow->setIceParam(&m_tempIce);
     addChild(flow);
+}
+
+void HomeLayer::showFlavorPopup() {
+    if (SelectFlavorCreate* popup = SelectFlavorCreate::createLayer()) addChild(popup);
 }
 
 void HomeLayer::showMenu() {

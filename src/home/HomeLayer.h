@@ -158,6 +158,9 @@ public:
     // --- The screens opened from the home that the game has.
     // The production flow on its flavour-making page, with the scratch ice record.
     void showFlavorMake();
+    // The flavour-slot popup, and through it the blend screen. No button of the home calls it: flavours
+    // are made on the production screen.
+    void showFlavorPopup();
     void showMenu();
     void showOther();
     // The news list in a framed page with its title.
