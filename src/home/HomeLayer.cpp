@@ -2,7 +2,6 @@
 
 #include <climits>
 #include <cstdlib>
-#include <ctime>
 #include <new>
 
 #include "data/PlayerRequest.h"
@@ -16,6 +15,7 @@
 #include "data/UserMissionData.h"
 #include "data/UserPresentGetData.h"
 #include "data/UserSalesData.h"
+#include "engine/base/Clock.h"
 #include "engine/base/PrintfText.h"
 #include "engine/render/Factory.h"
 #include "engine/scene/Director.h"
@@ -76,20 +76,6 @@ void showNode(engine::Node* node, bool visible) {
 
 void setUpTime(engine::Node* panel, const std::string& time) {
     if (Text* text = WidgetUtil::seekWidget<Text>(panel, "up_time")) text->setString(time);
-}
-
-// A request of the home's timers during a friend visit carries the player's own id, not the friend's.
-template <class Send>
-void sendAsOwnPlayer(Send send) {
-    GameManager* manager = GameManager::getInstance();
-    if (!manager->isBackupRID()) {
-        send();
-        return;
-    }
-    const int friendId = manager->getRID();
-    manager->restoreRID();
-    send();
-    manager->backupRID(friendId);
 }
 
 using NodeHandler = void (HomeLayerNode::*)(engine::Ref*, Widget::TouchEventType);
@@ -179,6 +165,7 @@ HomeLayer* HomeLayer::create() {
 }
 
 HomeLayer::~HomeLayer() {
+    removeSessionListeners();
     resetIceRecord(m_tempIce);
     if (m_noticeBalloon) m_noticeBalloon->release();
 }
@@ -302,6 +289,7 @@ void HomeLayer::onEnterTransitionDidFinish() {
 
 void HomeLayer::onExit() {
     unschedule(STATUS_TICK_KEY);
+    removeSessionListeners();
     HomeBaseLayer::onExit();
 }
 
@@ -392,11 +380,15 @@ void HomeLayer::showOther() {
 }
 
 void HomeLayer::showInfo() {
+    if (BulletinView* view = createNewsList()) addChild(view);
+}
+
+BulletinView* HomeLayer::createNewsList() {
     BulletinView* view = BulletinView::create();
-    if (!view) return;
+    if (!view) return nullptr;
     view->setTitleImage(NEWS_TITLE, COMMON_SHEET);
     view->addWebView(WebPage::getUrl(WebPage::NEWS_LIST));
-    addChild(view);
+    return view;
 }
 
 // --- The status tick.
@@ -418,7 +410,7 @@ void HomeLayer::updateStatus(float dt) {
     showNode(m_plusFreeButton, false);
     if (m_noticeBalloon) {
         UserGoodCountAllData* likes = UserGoodCountAllData::getInstance();
-        sendAsOwnPlayer([likes, dt] { likes->setDelta(dt); });
+        GameManager::getInstance()->sendAsOwnPlayer([likes, dt] { likes->setDelta(dt); });
         const _USER_GOOD_COUNT_ALL_DATA_PARAM* total = likes->getData();
         m_noticeBalloon->setVisible(total && total->GOOD_ALL_COUNT > 0);
     }
@@ -499,7 +491,7 @@ void HomeLayer::checkCleaningData(bool fromTick) {
             overlay->setCallback([this](ReceiveData*) { checkCleaningData(true); });
             addChild(overlay);
         }
-        sendAsOwnPlayer([cleaning] { cleaning->getUserCleaningData(); });
+        GameManager::getInstance()->sendAsOwnPlayer([cleaning] { cleaning->getUserCleaningData(); });
         return;
     }
     if (fromTick && m_cleaningSkip) {
@@ -549,7 +541,7 @@ void HomeLayer::showDailyIce() {
 void HomeLayer::checkFlavorCreateStatus() {
     if (!m_flavorTimeText) return;
     const UserFlavorData* flavors = UserFlavorData::getInstance();
-    const long now = static_cast<long>(std::time(nullptr));
+    const long now = static_cast<long>(engine::Clock::seconds());
     long shortest = LONG_MAX;
     for (int slot = 0; slot < flavors->getSlotNum(); ++slot) {
         const _USER_FLAVOR_DATA_PARAM* tank = flavors->getDataFromSlotNum(slot);
@@ -560,17 +552,6 @@ void HomeLayer::checkFlavorCreateStatus() {
     shortest = std::max(shortest, 0L);
     m_flavorTimeText->setString(
         engine::printfText("%02ld:%02ld:%02ld", shortest / 3600, shortest / 60 % 60, shortest % 60));
-}
-
-// --- Arrival, leaving and the rank-up: see the header.
-
-// Weak, so that a stand-in may hear of them until they are built.
-__attribute__((weak)) void HomeLayer::didEnterBackground() {}
-__attribute__((weak)) void HomeLayer::willEnterForeground() {}
-void HomeLayer::checkLoginBonus() {}
-void HomeLayer::checkZeroHour() {}
-bool HomeLayer::checkRankUp() {
-    return false;
 }
 
 // --- Sales on the floor.

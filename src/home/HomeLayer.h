@@ -4,6 +4,7 @@
 // to the production screens.
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "data/UserIceDataParam.h"
@@ -13,10 +14,15 @@
 #include "ui/CSNodeReaderBase.h"
 #include "ui/PaidActionTargets.h"
 
+namespace engine {
+class EventCustom;
+class EventListenerCustom;
+}  // namespace engine
 namespace engine::ui {
 class Text;
 }  // namespace engine::ui
 
+class BulletinView;
 class CharacterNode;
 class HomeLayer;
 
@@ -92,21 +98,57 @@ public:
     void checkChallengeDelay(float) {}
     void initUserData();
 
-    // --- Arrival, leaving and the rank-up. These come with the app's leaving and returning (the login
-    // bonus chain, the away sales, the midnight refresh, the rank-up); until then they do nothing and
-    // the rank-up check finds none.
+    // --- Leaving and returning, the day change, the rank-up and the arrival chain
+    // (HomeLayerSession.cpp).
+
+    // Local notification ids: one per flavour slot (0 to 7), and the showcase selling out.
+    static constexpr int NOTIFY_FLAVOR_SLOTS = 8;
+    static constexpr int NOTIFY_SOLD_OUT = 10;
+    // Away this long or less, nothing was sold.
+    static constexpr long AWAY_SALES_AFTER = 60;
+
+    // Keeps the time and cleanliness of leaving, clears the floor and schedules the notifications of the
+    // last flavour to finish and of the showcase selling out.
     void didEnterBackground();
+    // Cancels the notifications, books the away sales, saves and refreshes, and sets the floor up again.
     void willEnterForeground();
-    void checkLoginBonus();
-    void updateCheckLoginBonus(float) { checkLoginBonus(); }
+    // Sells from the showcase what `away` seconds would have sold, `doubleSeconds` of them during the
+    // popularity boost, into the pending sales; opens the away report when something was sold.
+    void showSleepOfflineSales(long away, long doubleSeconds);
+    // Counts the seconds to the server's midnight; at 0 the day-change requests go out.
     void checkZeroHour();
-    // True when a level-up was started.
+    void requestUserStatus();
+    void requestLoginTime();
+    // True when a level-up was started. The level rises only when the server has confirmed it; while
+    // one is in flight a further check sends nothing.
     virtual bool checkRankUp();
+    bool isRankUpRunning() const;
+    // The level reached: the level-bound caps and the header. The flags tell which slots were added.
+    void createLevelUpDialog(bool showcaseSlot, bool iceSlot, bool flavorSlot);
     // What follows a rank-up check that found none; it has nothing to do.
     bool checkChallengeClear() { return false; }
     // The rank-up check, and what follows a negative one, one frame later: a check started inside a
     // wait overlay's callback would lose its listener when the overlay goes.
     void checkRankUpNextFrame();
+    // The arrival chain: the login bonus, then the away report of the login, then the news.
+    void checkLoginBonus();
+    void updateCheckLoginBonus(float) { checkLoginBonus(); }
+    void checkOfflineSales();
+    // The next news popup that is due, if any.
+    void showNews();
+    // Saves the status with the pending sales and the missions, then checks for a rank-up.
+    void getChallengeStatus();
+    // The status save (2030) and, when sales are pending, their report (2280), after which they count
+    // in the gold.
+    static void saveStatusWithSales();
+    // The mission check, the missions and their counters (2350, 3180, 3190).
+    static void requestMissions();
+    // A wait overlay on the home for the requests sent in this frame: once they are answered, a
+    // user-status error returns to the title and anything else runs `then`.
+    void waitForReplies(std::function<void()> then);
+    // Adds the new-arrivals popup, held (closing it checks for no rank-up), its back button (effect 17)
+    // closing it and going on with showNews; false when none could be made.
+    bool showNewArrivals();
 
     // --- Tutorial and news.
     // Offers the tutorial the steps the player may have stopped at; at most one fits the saved record.
@@ -221,4 +263,22 @@ private:
     void flySale(engine::Node* node, const engine::Vec2& from, int slot);
     // The star has reached the header: its figure, the challenges' count and the rank-up check.
     void saleArrived(int slot);
+
+    // Leaving and returning, the day change and the rank-up (HomeLayerSession.cpp).
+    void scheduleNotifications();
+    void onZeroHourReply(engine::EventCustom* event);
+    void onRankUpReply(engine::EventCustom* event, int newLevel, int expected, bool showcaseSlot,
+                       bool iceSlot, bool flavorSlot);
+    void removeSessionListeners();
+    // The news popups the away report takes the place of.
+    void removeNewsPopups();
+    // The news list page with its title, not yet added.
+    BulletinView* createNewsList();
+
+    long m_leaveTime = 0;
+    int m_leaveCleaning = 100;
+    int m_rankUpReplies = 0;
+    int m_rankUpFailures = 0;
+    engine::EventListenerCustom* m_rankUpListener = nullptr;
+    engine::EventListenerCustom* m_zeroHourListener = nullptr;
 };

@@ -138,6 +138,7 @@ TEST_F(ShotScriptTest, AReturningPlayersHubShowsItsBadgesAndTheScreensItOpens) {
     };
     const std::vector<unsigned char> hub = shot("hub.png");
     ASSERT_FALSE(hub.empty());
+    EXPECT_TRUE(rowsDiffer(shot("away_report.png"), hub, 200, 900)) << "the away report lay over the hub";
     // Four badges of 36 x 36 points, each a disc of about 30 points across inside its outline.
     EXPECT_GT(count(hub, BADGE), 4 * 500) << "the presents, tanks, showcase and challenge badges show";
     std::vector<unsigned char> before = hub;
@@ -153,8 +154,8 @@ TEST_F(ShotScriptTest, AReturningPlayersHubShowsItsBadgesAndTheScreensItOpens) {
     EXPECT_GT(count(back, BADGE), 4 * 500) << "back on the hub with its badges";
 
     const std::string said = hostLog();
-    for (const char* line :
-         {"\nscreen HomeLayer\n", "\npopup HomeMenuDialog", "\npopup OtherLayer", "\npopup BulletinView"})
+    for (const char* line : {"\nscreen HomeLayer\n", "\npopup OfflineSalesReport", "\npopup HomeMenuDialog",
+                             "\npopup OtherLayer", "\npopup BulletinView"})
         EXPECT_NE(said.find(line), std::string::npos) << "the host tells of" << line << "in " << folder;
 }
 

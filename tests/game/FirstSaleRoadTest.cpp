@@ -16,13 +16,13 @@
 #include "home/OtherLayer.h"
 #include "network/ServerAPI.h"
 #include "scene/MainScene.h"
+#include "tests/game/support/ArrivalPopups.h"
 #include "tests/game/support/StartupRoadFixture.h"
 
 namespace {
 
 using qor::test::findNode;
 
-constexpr int FINISHED_RECORD = 20;
 constexpr double SALE_WAIT_SECONDS = 240;
 
 class FirstSaleRoadTest : public startuproad::RoadFixture {
@@ -63,11 +63,6 @@ protected:
         });
     }
 
-    std::int64_t world(const char* key) {
-        return server->withWorld([key](devserver::World& w) {
-            return w.player(loopbackworld::WORLD_PLAYER)->single("status").integer(key);
-        });
-    }
     std::vector<devserver::LogEntry> salesUpdates() const { return server->requests(API_UPDATE_SALES); }
 
     engine::Node* headerPanel = nullptr;
@@ -78,28 +73,24 @@ protected:
 };
 
 TEST_F(FirstSaleRoadTest, EverySaleOnTheFloorReachesTheWorldOnceThoughTheSalesUpdateFailsOnce) {
-    returningPlayer();
-    store()->saveBooleanData(LOCAL_KEY_TUTORIAL, true);
-    store()->saveIntegerData(LOCAL_KEY_TUTORIAL_STEP, FINISHED_RECORD);
-    ASSERT_NO_FATAL_FAILURE(startAndTap());
-    ASSERT_TRUE(untilScene("MainScene")) << dumpScene();
-    HomeLayer* home = dynamic_cast<MainScene*>(mainLayer())->getHome();
-    ASSERT_NE(home, nullptr);
+    HomeLayer* home = nullptr;
+    ASSERT_NO_FATAL_FAILURE(startOnTheHub(home));
     ASSERT_TRUE(until([&] {
         return home->getAvatarNode() && GameConnect::getInstance()->isConnectFinished();
     })) << "the hub's floor is set up";
+    arrivalpopups::close(home);
     headerPanel = findNode(home->getRoot(), "Panel_header");
     ASSERT_NE(headerPanel, nullptr);
     _USER_STATUS_DATA_PARAM* status = UserData::getInstance()->getUserData();
-    const std::int64_t startGold = world("GOLD");
-    const std::int64_t startExp = world("EXP");
+    const std::int64_t startGold = worldStatus("GOLD");
+    const std::int64_t startExp = worldStatus("EXP");
     ASSERT_EQ(status->GOLD, startGold) << "the game starts from the world's status";
     ASSERT_EQ(UserSalesData::getInstance()->getSales(), 0);
 
     ASSERT_TRUE(playSales(2)) << "customers buy two ices within four minutes";
     EXPECT_EQ(UserSalesData::getInstance()->getSales(), gold) << "every sale waits for the next save";
     EXPECT_EQ(status->EXP, startExp + exp) << "and its experience counts at once";
-    EXPECT_EQ(world("GOLD"), startGold) << "nothing is sent for a sale on its own";
+    EXPECT_EQ(worldStatus("GOLD"), startGold) << "nothing is sent for a sale on its own";
 
     // Opening a sub-screen saves; the sales update's first transfer fails and is sent again.
     server->failTransfers(API_UPDATE_SALES, 1);
@@ -112,11 +103,11 @@ TEST_F(FirstSaleRoadTest, EverySaleOnTheFloorReachesTheWorldOnceThoughTheSalesUp
     EXPECT_EQ(updates[1].update, updates[0].update) << "the resend is the same update";
     const long long saved = std::atoll(updates[1].update.c_str());
     EXPECT_GT(saved, 0);
-    EXPECT_EQ(world("GOLD"), startGold + saved) << "the world took the update once";
-    EXPECT_EQ(status->GOLD, world("GOLD")) << "the game's gold and the world's agree";
+    EXPECT_EQ(worldStatus("GOLD"), startGold + saved) << "the world took the update once";
+    EXPECT_EQ(status->GOLD, worldStatus("GOLD")) << "the game's gold and the world's agree";
     EXPECT_EQ(saved + UserSalesData::getInstance()->getSales(), gold)
         << "what the save did not carry still waits: no sale is lost";
-    EXPECT_EQ(world("EXP"), status->EXP);
+    EXPECT_EQ(worldStatus("EXP"), status->EXP);
 
     // More sales while the screen is open, then its closing save.
     ASSERT_TRUE(playSales(sales + 1));
@@ -128,11 +119,11 @@ TEST_F(FirstSaleRoadTest, EverySaleOnTheFloorReachesTheWorldOnceThoughTheSalesUp
     ASSERT_TRUE(until([&] { return salesUpdates().size() == 3; })) << "the closing save carries the rest";
     ASSERT_TRUE(settled());
     EXPECT_EQ(salesUpdates().size(), 3u);
-    EXPECT_EQ(world("GOLD") + UserSalesData::getInstance()->getSales(), startGold + gold)
+    EXPECT_EQ(worldStatus("GOLD") + UserSalesData::getInstance()->getSales(), startGold + gold)
         << "each of the " << sales << " sales reached the world once";
-    EXPECT_EQ(status->GOLD, world("GOLD"));
-    EXPECT_EQ(world("EXP"), startExp + exp) << "with the experience of each";
-    EXPECT_EQ(status->EXP, world("EXP"));
+    EXPECT_EQ(status->GOLD, worldStatus("GOLD"));
+    EXPECT_EQ(worldStatus("EXP"), startExp + exp) << "with the experience of each";
+    EXPECT_EQ(status->EXP, worldStatus("EXP"));
 }
 
 }  // namespace
