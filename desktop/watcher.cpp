@@ -372,6 +372,14 @@ void tap(const engine::Node* node) {
     director->injectTouch(engine::TouchPhase::ENDED, 0, at);
 }
 
+void hold(const engine::Node* node, const std::function<void()>& frames) {
+    const engine::Vec2 at = centreOf(node);
+    engine::Director* director = engine::Director::getInstance();
+    director->injectTouch(engine::TouchPhase::BEGAN, 0, at);
+    frames();
+    director->injectTouch(engine::TouchPhase::ENDED, 0, at);
+}
+
 void drag(const engine::Node* node, const std::vector<engine::Vec2>& offsets,
           const std::function<void()>& frame) {
     const engine::Vec2 centre = centreOf(node);

@@ -36,6 +36,7 @@
 #include "manager/SoundManager.h"
 #include "network/WebPage.h"
 #include "production/IceFlowLayer.h"
+#include "production/SelectFlavorCreate.h"
 #include "scene/MainScene.h"
 #include "ui/ConnectingLayer.h"
 #include "ui/HeaderLayer.h"
@@ -66,6 +67,8 @@ constexpr int TUTORIAL_RESUME_MENU = 100;
 constexpr int TUTORIAL_RESUME_MENU_NEXT = 101;
 // The steps a restarted tutorial may go on from, offered in this order.
 constexpr int TUTORIAL_OFFERS[] = {36, 39, 40, 46, 55, 57, 63, 68, 86};
+// The server holds no time to the next cleanliness drop.
+constexpr int CLEANING_REST_NONE = -1;
 
 void showNode(engine::Node* node, bool visible) {
     if (node) node->setVisible(visible);
@@ -182,6 +185,7 @@ HomeLayer* HomeLayer::create() {
 
 HomeLayer::~HomeLayer() {
     resetIceRecord(m_tempIce);
+    if (m_noticeBalloon) m_noticeBalloon->release();
 }
 
 bool HomeLayer::init() {
@@ -202,6 +206,7 @@ bool HomeLayer::init() {
     const _USER_SLOT_INFO* slots = UserData::getInstance()->getSlotInfo();
     allocIcePlacements(m_tempIce, slots->ICE_FLAVOR_SLOT_MAX, slots->TOPPING_SLOT_MAX);
     m_recipeOpen = true;
+    initFloorHooks();
     return true;
 }
 
@@ -383,6 +388,10 @@ void HomeLayer::showProduction(int page) {
     addChild(flow);
 }
 
+void HomeLayer::showFlavorPopup() {
+    if (SelectFlavorCreate* popup = SelectFlavorCreate::createLayer()) addChild(popup);
+}
+
 void HomeLayer::showMenu() {
     if (HomeMenuDialog* menu = HomeMenuDialog::create()) addChild(menu);
 }
@@ -492,13 +501,30 @@ void HomeLayer::showPlusButton(bool show) {
     m_popularityUpShown = !show;
 }
 
-void HomeLayer::checkCleaningData(bool) {
-    if (UserCleaningData::getInstance()->size() > 0) return;
-    if (ConnectingLayer* overlay = ConnectingLayer::create()) {
-        overlay->setCallback([this](ReceiveData*) { checkCleaningData(true); });
-        addChild(overlay);
+void HomeLayer::checkCleaningData(bool fromTick) {
+    UserCleaningData* cleaning = UserCleaningData::getInstance();
+    if (cleaning->size() == 0) {
+        if (ConnectingLayer* overlay = ConnectingLayer::create()) {
+            overlay->setCallback([this](ReceiveData*) { checkCleaningData(true); });
+            addChild(overlay);
+        }
+        sendAsOwnPlayer([cleaning] { cleaning->getUserCleaningData(); });
+        return;
     }
-    sendAsOwnPlayer([] { UserCleaningData::getInstance()->getUserCleaningData(); });
+    if (fromTick && m_cleaningSkip) {
+        m_cleaningSkip = false;
+        return;
+    }
+    if (!fromTick || !m_map) m_cleaningSkip = true;
+    const bool fresh = cleaning->getReset();
+    if (fresh) {
+        const int rest = cleaning->getUserRestCleaningTime();
+        restartCleaningDrop(rest >= 0 ? rest : m_cleaningTick);
+        cleaning->setUserRestCleaningTime(CLEANING_REST_NONE);
+    }
+    const int percent = cleaning->getUserCleaningPercent();
+    if (percent != m_lastCleaning || fresh) showCleanliness(percent);
+    cleaning->setReset(false);
 }
 
 void HomeLayer::showDailyIce() {
@@ -566,8 +592,8 @@ void HomeLayer::setSellAnimation(engine::Node* node, const engine::Vec2& positio
     setSellAnimation(node, position, slot, ice->PRICE, ice->EXP);
 }
 
-// The flight of the coins and stars to the header, and what follows it, come with the floor's hooks.
-void HomeLayer::setSellAnimation(engine::Node* node, const engine::Vec2&, int slot, int price, int exp) {
+void HomeLayer::setSellAnimation(engine::Node* node, const engine::Vec2& position, int slot, int price,
+                                 int exp) {
     if (!node) return;
     CharacterNode::addIceExp(exp);
     long long value = UserCleaningData::getInstance()->getIceValue(price, CLEANING_PERCENT_CURRENT);
@@ -575,4 +601,5 @@ void HomeLayer::setSellAnimation(engine::Node* node, const engine::Vec2&, int sl
     const int sale = static_cast<int>(value);
     WidgetUtil::setTextNumber(WidgetUtil::seekWidget<Text>(node, "Text_gold"), sale);
     UserSalesData::getInstance()->addSales(sale);
+    flySale(node, position, slot);
 }

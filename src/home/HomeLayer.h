@@ -80,8 +80,10 @@ public:
     // Avatar and decoration points at the current cleanliness, with the popularity boost.
     void showPopularity() override;
     void showPlusButton(bool show) override;
-    // Asks for the cleanliness while the table is empty.
-    void checkCleaningData(bool request) override;
+    // The cleanliness display: the bar, the cleaning button, the dirt, the sparkles and the sign, redrawn
+    // on a change or a fresh reply, which also restarts the drop timer. With the table empty it asks the
+    // server instead. `fromTick`: the status tick's call, which a set skip flag passes over once.
+    void checkCleaningData(bool fromTick) override;
     void showDailyIce();
     // The shortest flavour time left; the home shows it only where a layout gives it a text.
     void checkFlavorCreateStatus();
@@ -116,6 +118,9 @@ public:
     // The production flow on its flavour-making or ice-making page, with the scratch ice record.
     void showFlavorMake();
     void showIceMake();
+    // The flavour-slot popup, and through it the blend screen. No button of the home calls it: flavours
+    // are made on the production screen.
+    void showFlavorPopup();
     void showMenu();
     void showOther();
     // The news list in a framed page with its title.
@@ -139,8 +144,24 @@ public:
     // from `position` (world space). Nothing when the slot has no record or no portion left.
     void setSellAnimation(engine::Node* node, const engine::Vec2& position, int slot);
     // Books the sale at once: the experience, and the value at the current cleanliness, priced by the
-    // buying customer, into the pending sales.
+    // buying customer, into the pending sales. Then its coin and star fly to the header, which shows
+    // the new figures as they arrive; the star's arrival counts the sale for the challenges.
     void setSellAnimation(engine::Node* node, const engine::Vec2& position, int slot, int price, int exp);
+
+    // --- The floor's hooks: the cleanliness drop, the special character and the likes balloon.
+    // One point less cleanliness (none below 0) on the bar; the next drop a cleanliness tick later.
+    void updateCleaningPercent(float dt);
+    // The sign by the bar: up from the high mark, down below the low mark, level between.
+    void showValueUpInfo(int percent);
+    // Seconds between two drops; 0 when the settings give none.
+    int getCleaningTick() const { return m_cleaningTick; }
+    // The base's floor, then the layout's brand character and the likes balloon over the mascot.
+    void setHomeMap(bool centre) override;
+    // The floor drawn afresh from the player's layout.
+    void resetHomeMap();
+    engine::Node* getNoticeBalloon() const { return m_noticeBalloon; }
+    // The sale counted for the challenges.
+    void addSellCount(int slot);
 
 protected:
     HomeLayer() = default;
@@ -190,4 +211,16 @@ private:
     _USER_ICE_DATA_PARAM m_tempIce = {};
     bool m_recipeOpen = true;
     int m_totalGoodCount = 0;
+    int m_cleaningTick = 0;
+    bool m_cleaningSkip = false;
+
+    void initFloorHooks();
+    void showCleanliness(int percent);
+    void restartCleaningDrop(int seconds);
+    void addSpecialCharacter();
+    void addNoticeBalloon();
+    // The coin and the star of a sale fly from `from` (world space) to the header.
+    void flySale(engine::Node* node, const engine::Vec2& from, int slot);
+    // The star has reached the header: its figure, the challenges' count and the rank-up check.
+    void saleArrived(int slot);
 };
