@@ -505,6 +505,16 @@ def ticket(c, x, y, w, h):
     c.rect(x + w * 0.68, y + h * 0.25, 2, h * 0.5, lighter((240, 110, 150), 0.6))
 
 
+def rotation_handle(c, x, y, w, h):
+    """The handle that turns a placed piece: a round blue button with a white arrow tip."""
+    outlined_ellipse(c, x + w / 2, y + h / 2, w / 2 - 1, h / 2 - 1, (90, 160, 230))
+    c.diamond(x + w / 2, y + h / 2, w * 0.22, h * 0.22, (255, 255, 255, 255))
+
+
+def rotation_centre(c, x, y, w, h):
+    outlined_ellipse(c, x + w / 2, y + h / 2, w / 2 - 1, h / 2 - 1, (250, 250, 250))
+
+
 def rarity_star(c, x, y, w, h):
     star(c, x + w / 2, y + h / 2 + 1, w / 2, w / 4.6, darker((250, 200, 40), 0.7))
     star(c, x + w / 2, y + h / 2 + 1, w / 2 - 3, w / 4.6 - 1.5, solid((250, 210, 60)))
@@ -673,10 +683,13 @@ def everything():
     for item, kind in TOPPINGS.items():
         out.append(("i_%d.png" % item, topping_picture(kind).png()))
         out.append(("Thum_%d.png" % item, topping_thumbnail(kind).png()))
-    # The ice-making sheet: the two dialog title plates, then the rarity star.
+    # The ice-making sheet: the two dialog title plates, the rarity star and the rotation handle with its
+    # centre mark.
     picture, plist = sheet_of("05_icemake", [("_0027", 240, 60, plate((200, 170, 240))),
                                              ("_0029", 240, 60, plate((240, 210, 150))),
-                                             ("_0004", 28, 28, rarity_star)])
+                                             ("_0004", 28, 28, rarity_star),
+                                             ("_btn_rotation", 32, 32, rotation_handle),
+                                             ("_rotation_center", 16, 16, rotation_centre)])
     out += [("05_icemake.png", picture.png()), ("05_icemake.plist", plist)]
     # The common sheet: the eight taste-type icons (also the home's daily ice), the two currencies, the
     # news title plate, the daily ice's round plate and the experience star of a sale.

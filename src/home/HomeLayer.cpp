@@ -89,6 +89,7 @@ struct TouchName {
 constexpr TouchName TOUCH_NAMES[] = {
     {"onTouchBGPanel", &HomeLayerNode::onTouchBGPanel},
     {"onTouchMakeFlavor", &HomeLayerNode::onTouchMakeFlavor},
+    {"onTouchMakeIce", &HomeLayerNode::onTouchMakeIce},
     {"onTouchMenu", &HomeLayerNode::onTouchMenu},
     {"onTouchEvent", &HomeLayerNode::onTouchEvent},
     {"onTouchOther", &HomeLayerNode::onTouchOther},
@@ -128,6 +129,10 @@ void HomeLayerNode::onTouchBGPanel(engine::Ref*, Widget::TouchEventType) {}
 
 void HomeLayerNode::onTouchMakeFlavor(engine::Ref* sender, Widget::TouchEventType type) {
     if (HomeLayer* home = endedOnHome(sender, type, true)) home->showFlavorMake();
+}
+
+void HomeLayerNode::onTouchMakeIce(engine::Ref* sender, Widget::TouchEventType type) {
+    if (HomeLayer* home = endedOnHome(sender, type, true)) home->showIceMake();
 }
 
 void HomeLayerNode::onTouchMenu(engine::Ref* sender, Widget::TouchEventType type) {
@@ -358,6 +363,10 @@ void HomeLayer::checkRankUpNextFrame() {
 
 void HomeLayer::showFlavorMake() {
     showProduction(ICE_FLOW_FLAVOR);
+}
+
+void HomeLayer::showIceMake() {
+    showProduction(ICE_FLOW_ICE_MAKE);
 }
 
 void HomeLayer::showProduction(int page) {

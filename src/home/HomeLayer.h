@@ -36,6 +36,7 @@ public:
 
     void onTouchBGPanel(engine::Ref* sender, engine::ui::Widget::TouchEventType type);
     void onTouchMakeFlavor(engine::Ref* sender, engine::ui::Widget::TouchEventType type);
+    void onTouchMakeIce(engine::Ref* sender, engine::ui::Widget::TouchEventType type);
     void onTouchMenu(engine::Ref* sender, engine::ui::Widget::TouchEventType type);
     void onTouchEvent(engine::Ref* sender, engine::ui::Widget::TouchEventType type);
     void onTouchOther(engine::Ref* sender, engine::ui::Widget::TouchEventType type);
@@ -156,8 +157,9 @@ public:
     bool isShowNews() const { return m_newArrivalsDue || m_bulletinDue; }
 
     // --- The screens opened from the home that the game has.
-    // The production flow on its flavour-making page, with the scratch ice record.
+    // The production flow on its flavour-making or ice-making page, with the scratch ice record.
     void showFlavorMake();
+    void showIceMake();
     // The flavour-slot popup, and through it the blend screen. No button of the home calls it: flavours
     // are made on the production screen.
     void showFlavorPopup();

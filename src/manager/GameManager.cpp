@@ -331,6 +331,11 @@ void GameManager::loadDoublePopularityTime() {
 bool GameManager::isDoubleCreate() {
     return checkBonusPeriod(m_doubleCreate, DOUBLE_CREATE_KEYS);
 }
+int GameManager::raiseByCreateUp(int cap) {
+    if (!isDoubleCreate()) return cap;
+    return static_cast<int>(float(cap) * SlotNumLevelMasterData::getInstance()->getCreateIncreasePercent());
+}
+
 bool GameManager::isDoublePopularity() {
     return checkBonusPeriod(m_doublePopularity, DOUBLE_POPULARITY_KEYS);
 }

@@ -144,6 +144,8 @@ public:
     // Also records now as the last check on the device; a clock set back before it ends the bonus.
     bool isDoubleCreate();
     bool isDoublePopularity();
+    // A batch cap, raised by the create-up factor (truncated) while a create-up period runs.
+    int raiseByCreateUp(int cap);
     int getDoubleCreateEndTime() const { return m_doubleCreate.end; }
     int getDoublePopularityEndTime() const { return m_doublePopularity.end; }
     // The time left as "hh:mm:ss".

@@ -8,7 +8,6 @@
 #include "data/IceRecipeMasterData.h"
 #include "data/IceRecipeTypeData.h"
 #include "data/SettingParamData.h"
-#include "data/SlotNumLevelMasterData.h"
 #include "data/SynthRecipeMasterData.h"
 #include "data/UserFlavorData.h"
 #include "data/UserIceData.h"
@@ -211,10 +210,8 @@ int FlavorMakeRecipe::getItemNum(int material, const _SYNTH_RECIPE_MASTER_DATA_P
 int FlavorMakeRecipe::checkMakeMax(const _SYNTH_RECIPE_MASTER_DATA_PARAM* recipe) {
     const int owned = std::min(getItemNum(0, recipe), getItemNum(1, recipe));
     if (!recipe || !SettingParamData::hasData(SETTING_FLAVOR_MAKE_BATCH_MAX)) return owned;
-    int cap = SettingParamData::getIntValue(SETTING_FLAVOR_MAKE_BATCH_MAX, owned);
-    if (GameManager::getInstance()->isDoubleCreate())
-        cap =
-            static_cast<int>(float(cap) * SlotNumLevelMasterData::getInstance()->getCreateIncreasePercent());
+    const int cap = GameManager::getInstance()->raiseByCreateUp(
+        SettingParamData::getIntValue(SETTING_FLAVOR_MAKE_BATCH_MAX, owned));
     return std::min(owned, cap);
 }
 

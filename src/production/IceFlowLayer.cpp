@@ -14,6 +14,7 @@
 #include "home/HomeLayer.h"
 #include "manager/SoundManager.h"
 #include "production/FlavorMakeLayer.h"
+#include "production/IceMakeLayer.h"
 #include "ui/QORImage.h"
 #include "ui/RadioMenu.h"
 #include "ui/WidgetUtil.h"
@@ -64,6 +65,10 @@ bool IceFlowLayer::init() {
             flavor->initFlavorTank();
             m_pages[ICE_FLOW_FLAVOR] = flavor;
         }
+        if (IceMakeLayer* ice = IceMakeLayer::createLayer()) {
+            ice->setFlowLayer(this);
+            m_pages[ICE_FLOW_ICE_MAKE] = ice;
+        }
         // A page the game does not have keeps its place with an empty layer, so that every page number
         // still switches to its own page.
         for (engine::Layer* page : m_pages) {
@@ -112,14 +117,18 @@ void IceFlowLayer::onEnterTransitionDidFinish() {
 }
 
 void IceFlowLayer::onExit() {
-    // The ice page hands the unfinished ice back to the home here, once the game has that page.
-    if (HomeLayer* home = getHome()) home->subTopLayer();
+    if (HomeLayer* home = getHome()) {
+        home->subTopLayer();
+        // The home keeps the unfinished ice until the screen opens again.
+        if (auto* page = dynamic_cast<IceMakeLayer*>(m_pages[ICE_FLOW_ICE_MAKE]))
+            home->setTempIceParam(page->getIceParam());
+    }
     saveToDataBase(1);
     HomeSubLayer::onExit();
 }
 
-void IceFlowLayer::setIceParam(_USER_ICE_DATA_PARAM*) {
-    // Kept by the ice-making page, which the game does not have yet.
+void IceFlowLayer::setIceParam(_USER_ICE_DATA_PARAM* ice) {
+    if (auto* page = dynamic_cast<IceMakeLayer*>(m_pages[ICE_FLOW_ICE_MAKE])) page->setIceParam(ice);
 }
 
 engine::Layer* IceFlowLayer::getLayer(int page) const {

@@ -9,6 +9,7 @@
 #include "data/ToppingMasterData.h"
 #include "data/UserData.h"
 #include "data/UserItemDataParams.h"
+#include "engine/base/PrintfText.h"
 #include "engine/render/Factory.h"
 #include "engine/sprite/Sprite.h"
 #include "engine/studio/LayoutLoader.h"
@@ -51,6 +52,8 @@ void IceItemAdapter::initItemData(_USER_ITEM_DATA_PARAM* item) {
     m_count = item->NUM;
     m_kind = item->CATEGORY_ID;
     m_subCategory = item->SUBCATEGORY_ID;
+    // A cell is found by its item ("Item_<kind>_<id>"), as a host script drags it.
+    setName(engine::printfText("Item_%d_%d", m_kind, m_itemId));
 
     if (m_kind == ITEM_KIND_FLAVOR && m_spriteIceCategory) {
         const _ICE_RECIPE_TYPE_DATA_PARAM* type = IceRecipeTypeData::getInstance()->getDataFromID(m_itemId);

@@ -209,7 +209,7 @@ protected:
     }
 };
 
-TEST_F(MakingScriptTest, AFlavourIsMadeStirredAndCollectedFromTheHubAsItsScreensShow) {
+TEST_F(MakingScriptTest, AFlavourIsMadeStirredAndCollectedAndAnIceComposedFromItAsTheScreensShow) {
     ASSERT_TRUE(server);
     const std::int64_t milk = owned(MATERIAL_KIND, MILK), sugar = owned(MATERIAL_KIND, SUGAR),
                        vanilla = owned(FLAVOR_KIND, VANILLA);
@@ -257,10 +257,29 @@ TEST_F(MakingScriptTest, AFlavourIsMadeStirredAndCollectedFromTheHubAsItsScreens
     EXPECT_EQ(owned(FLAVOR_KIND, VANILLA), vanilla + made) << "and owns the flavours collected";
     EXPECT_FALSE(slotHeld(1)) << "the collected tank is empty in the world";
 
+    // The ice composed from the collected flavour: the cup's two halves, the flavour twice and a topping,
+    // with its taste; the hub keeps it, so ice making opened from the hub shows it again. Nothing is used
+    // up before the ice is completed.
+    const std::regex taste("'Text_taste'[^\n]* text '(\\d+)'");
+    std::vector<std::string> tastes;
+    for (auto it = std::sregex_iterator(said.begin(), said.end(), taste); it != std::sregex_iterator(); ++it)
+        tastes.push_back((*it)[1]);
+    ASSERT_EQ(tastes.size(), 2u) << "the composed ice and the reopened page are in the trees";
+    EXPECT_GT(std::stol(tastes[0]), 0);
+    EXPECT_EQ(tastes[1], tastes[0]) << "the reopened page shows the same ice";
+    const auto pieces = [&said](const char* name) {
+        const std::regex piece(std::string("Sprite '") + name + "' at");
+        return std::distance(std::sregex_iterator(said.begin(), said.end(), piece), std::sregex_iterator());
+    };
+    EXPECT_EQ(pieces("ICECUP"), 2 * 2) << "the cup's two halves in each tree";
+    EXPECT_EQ(pieces("FLAVOR"), 2 * 2) << "Vanilla on two places";
+    EXPECT_EQ(pieces("TOPPING"), 2 * 1);
+    EXPECT_TRUE(server->requests(devserver::api::kSaveItem).empty()) << "nothing is used up yet";
+
     std::vector<unsigned char> before = shot("hub.png");
     ASSERT_FALSE(before.empty());
     for (const char* name : {"tanks.png", "recipe.png", "stir.png", "stirred.png", "finished.png",
-                             "collected.png", "back.png"}) {
+                             "collected.png", "ice.png", "composed.png", "back.png", "reopened.png"}) {
         SCOPED_TRACE(name);
         const std::vector<unsigned char> after = shot(name);
         ASSERT_FALSE(after.empty());
