@@ -63,9 +63,15 @@ bool parseScriptLine(const std::string& line, ScriptLine& out, std::string& erro
         if (!(in >> out.node)) return fail(error, "shot: name the file");
         return true;
     }
-    if (command != "tap" && command != "drag" && command != "type" && command != "answer")
+    if (command != "tap" && command != "drag" && command != "type" && command != "answer" &&
+        command != "hold")
         return fail(error, kUnknownCommand);
     if (!(in >> out.node)) return fail(error, command + ": name the node");
+    if (command == "hold") {
+        if (!(in >> token) || !readSeconds(token, out.seconds))
+            return fail(error, "hold: give the time in seconds, from 0 to 86400");
+        return true;
+    }
     if (command == "type") {
         std::getline(in >> std::ws, out.text);
     } else if (command == "answer") {

@@ -18,9 +18,9 @@ constexpr std::size_t kMaxDragWaypoints = 32;
 
 struct ScriptLine {
     std::string command;   // "" for a blank line or a comment
-    std::string node;      // until, tap, drag, type, answer; shot: the file
+    std::string node;      // until, tap, hold, drag, type, answer; shot: the file
     std::string text;      // type, enter: the rest of the line; answer: the edit box
-    double seconds = 0;    // wait; until's limit
+    double seconds = 0;    // wait, hold; until's limit
     float dx = 0, dy = 0;  // drag: the first point, from the node's centre
     // drag: the points the finger goes on through, each from the node's centre too
     std::vector<std::pair<float, float>> waypoints;

@@ -73,6 +73,7 @@ constexpr const char* kCommands[] = {
     "wait SECONDS                  let the game run",
     "until NODE-OR-SCENE [LIMIT]   run until the node can be tapped or the scene runs (LIMIT s, 20)",
     "tap NODE                      tap the node's centre",
+    "hold NODE SECONDS             press the node's centre that long, then let go (a long press)",
     "drag NODE DX DY [DX DY ...]   drag from the node's centre through points given from it",
     "type NODE TEXT                type into the edit box at or below NODE and press return",
     "enter TEXT                    type into the edit box a tap opened and press return",
@@ -352,6 +353,11 @@ Step runCommand(const std::string& line, AppDelegate& delegate, FrameLoop& loop,
             return Step::Failed;
         }
         desktop::type(box, text);
+        watcher.update();
+        return Step::Next;
+    }
+    if (command == "hold") {
+        desktop::hold(node, [&loop, &parsed] { loop.runFor(parsed.seconds); });
         watcher.update();
         return Step::Next;
     }

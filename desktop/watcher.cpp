@@ -24,6 +24,7 @@
 #include "engine/ui/EditBox.h"
 #include "engine/ui/Text.h"
 #include "home/HomeLayer.h"
+#include "home/HomePopup.h"
 #include "home/HomeSubLayer.h"
 #include "network/GameConnect.h"
 #include "network/ReceiveData.h"
@@ -190,13 +191,14 @@ void Watcher::updateScene() {
     std::set<const engine::Node*> children;
     // A dialog the screen opens as it starts shows as well as one opened later.
     for (std::size_t i = 0; i < holders.size(); ++i) {
-        // A home or a screen that has just come holds only its own parts.
+        // A home or a screen that has just come holds only its own parts, and the popups it opens on
+        // arrival.
         const bool arrived = i > 0 && !children_.count(holders[i]);
         for (const engine::Node* child : holders[i]->getChildren()) {
             children.insert(child);
             const bool home = dynamic_cast<const HomeLayer*>(child) != nullptr;
             if (home || dynamic_cast<const HomeSubLayer*>(child)) holders.push_back(child);
-            if (arrived || children_.count(child)) continue;
+            if ((arrived && !dynamic_cast<const HomePopup*>(child)) || children_.count(child)) continue;
             const std::string name = typeName(child);
             if (!isGameType(name)) continue;
             if (home) {
@@ -369,6 +371,14 @@ void tap(const engine::Node* node) {
     const engine::Vec2 at = centreOf(node);
     engine::Director* director = engine::Director::getInstance();
     director->injectTouch(engine::TouchPhase::BEGAN, 0, at);
+    director->injectTouch(engine::TouchPhase::ENDED, 0, at);
+}
+
+void hold(const engine::Node* node, const std::function<void()>& frames) {
+    const engine::Vec2 at = centreOf(node);
+    engine::Director* director = engine::Director::getInstance();
+    director->injectTouch(engine::TouchPhase::BEGAN, 0, at);
+    frames();
     director->injectTouch(engine::TouchPhase::ENDED, 0, at);
 }
 

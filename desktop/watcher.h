@@ -89,6 +89,8 @@ std::string textOf(const engine::Node* node);
 void type(engine::ui::EditBox* box, const std::string& text);
 // Through the director's touch input, as a finger would: at the node's centre, in design points.
 void tap(const engine::Node* node);
+// Pressed at the node's centre while `frames` runs, then released there.
+void hold(const engine::Node* node, const std::function<void()>& frames);
 // From the node's centre through each point (given from the centre) in turn, a few steps to each with one
 // frame before each step, so that listeners see the finger travel; released at the last point.
 void drag(const engine::Node* node, const std::vector<engine::Vec2>& offsets,

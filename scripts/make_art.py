@@ -447,8 +447,31 @@ def home_pictures():
     popularity = Canvas(180, 44)
     outlined_rounded(popularity, 0, 0, 180, 44, 12, (255, 236, 200), 3)
     outlined_ellipse(popularity, 24, 22, 14, 14, (240, 110, 140), 2)
+    # The cleanliness sign: a round plate with an arrow up, a level bar or an arrow down.
+    sign = Canvas(44, 44)
+    outlined_ellipse(sign, 22, 22, 22, 22, (255, 250, 240), 2)
+    up = Canvas(28, 28)
+    up.shape((0, 0, 28, 28), lambda px, py: abs(px - 14) <= py * 0.5 and py >= 2, solid((90, 180, 90)))
+    down = Canvas(28, 28)
+    down.shape((0, 0, 28, 28), lambda px, py: abs(px - 14) <= (28 - py) * 0.5 and py <= 26, solid((220, 80, 70)))
+    level = Canvas(28, 28)
+    level.rect(2, 10, 24, 8, solid((230, 190, 60)))
     return [("home_badge.png", badge.png()), ("home_bar.png", bar.png()),
-            ("home_popularity_base.png", popularity.png())]
+            ("home_popularity_base.png", popularity.png()), ("home_crean_value_base.png", sign.png()),
+            ("home_crean_value_up.png", up.png()), ("home_crean_value_down.png", down.png()),
+            ("home_crean_value_normal.png", level.png()), ("home_dirt.png", dirt_overlay().png())]
+
+
+def dirt_overlay():
+    """The dirt over a dirty shop's floor: brown smudges scattered on a clear picture, the same each run."""
+    c = Canvas(320, 400)
+    seed = 23
+    for _ in range(70):
+        seed = (seed * 1103515245 + 12345) % 2 ** 31
+        cx, cy = seed % 320, (seed // 320) % 400
+        r = 6 + seed % 14
+        c.ellipse(cx, cy, r * 1.4, r, (110, 80, 50, 110))
+    return c
 
 
 def round_plate(rgb):
@@ -669,11 +692,11 @@ def everything():
                                              ("_rotation_center", 16, 16, rotation_centre)])
     out += [("05_icemake.png", picture.png()), ("05_icemake.plist", plist)]
     # The common sheet: the eight taste-type icons (also the home's daily ice), the two currencies, the
-    # news title plate and the daily ice's round plate.
+    # news title plate, the daily ice's round plate and the experience star of a sale.
     picture, plist = sheet_of("00_common", [("_ice%d" % n, 40, 40, type_icon(n)) for n in range(1, 9)] +
                               [("_gold", 32, 32, coin), ("_ticket", 40, 32, ticket),
                                ("_0072", 300, 56, title_plate((255, 236, 200))),
-                               ("_daily", 64, 64, round_plate((255, 250, 240)))])
+                               ("_daily", 64, 64, round_plate((255, 250, 240))), ("_exp", 32, 32, rarity_star)])
     out += [("00_common.png", picture.png()), ("00_common.plist", plist)]
     # The production screen's tabs: flavour making, ice making, the showcase.
     frames = []
@@ -699,6 +722,7 @@ def everything():
         ("03_flavor_make/03_flavor_make_0024.png", 240, 60, plate((170, 220, 160))),
         ("03_flavor_make/03_flavor_make_0025.png", 240, 60, plate((160, 200, 230))),
         ("03_flavor_make/03_flavor_make_0012.png", 240, 60, plate((250, 210, 140))),
+        ("03_flavor_make/03_flavor_make_0026.png", 240, 60, plate((235, 170, 160))),
         ("03_flavor_make/effect_kira.png", 128, 128, sparkle)] +
         [("03_flavor_make/03_flavor_make_count_%d.png" % n, 16, 20, digit(n, (250, 250, 250))) for n in range(10)])
     out += [("03_flavor_make.png", sheet_picture.png()), ("03_flavor_make.plist", plist)]

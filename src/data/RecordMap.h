@@ -95,11 +95,8 @@ public:
     // Empties the table and appends one record per reply record, in reply order (none for a null reply).
     template <class Table>
     void load(Table& table, const ReceiveData* reply) const {
-        table.replaceRecords(reply ? reply->size() : 0, [&](int n) {
-            Param* record = Table::createParam();
-            if (record) fill(*record, *reply, n);
-            return record;
-        });
+        table.replaceRecords(reply ? reply->size() : 0,
+                             [&](Param& record, int n) { fill(record, *reply, n); });
     }
 
 private:

@@ -174,6 +174,10 @@ void UserData::addLoginBonus(const _USER_LOGIN_BONUS_DATA_PARAM* record) {
     m_loginBonus->addData(record);
 }
 
+const _USER_LOGIN_BONUS_DATA_PARAM* UserData::getLoginBonusRow() const {
+    return m_loginBonus ? m_loginBonus->getData(0) : nullptr;
+}
+
 void UserData::setLogin(ReceiveData* reply) {
     const _RECEIVE_DATA_PARAM* record = firstRecord(reply);
     if (!record) return;

@@ -88,6 +88,8 @@ public:
     void setSecondsToMidnight(int seconds) { m_secondsToMidnight = seconds; }
     // Null until the first login reply.
     UserLoginBonusData* getLoginBonusData() const { return m_loginBonus; }
+    // The login's row (the first), or null.
+    const _USER_LOGIN_BONUS_DATA_PARAM* getLoginBonusRow() const;
 
     // A null name or one of 240 bytes or more leaves the name as it was.
     void setOwnerName(const char* name);

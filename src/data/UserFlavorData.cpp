@@ -1,6 +1,7 @@
 #include "data/UserFlavorData.h"
 
 #include <cstdlib>
+#include <cstring>
 
 #include "data/PlayerRequest.h"
 #include "data/ReceiveSlot.h"
@@ -8,6 +9,7 @@
 #include "data/UserData.h"
 #include "engine/base/Clock.h"
 #include "engine/base/PrintfText.h"
+#include "engine/label/TextMetrics.h"
 #include "manager/GameManager.h"
 #include "network/ServerAPI.h"
 
@@ -30,6 +32,13 @@ const M& recordMap() {
 }
 
 }  // namespace
+
+void setFlavorName(_USER_FLAVOR_DATA_PARAM* record, const char* name) {
+    if (!record || !name) return;
+    const std::size_t length = engine::cutLength(name, sizeof record->NAME - 1);
+    std::memcpy(record->NAME, name, length);
+    record->NAME[length] = '\0';
+}
 
 UserFlavorData::UserFlavorData() {
     setInstance(this);

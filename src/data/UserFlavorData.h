@@ -22,6 +22,9 @@ struct _USER_FLAVOR_DATA_PARAM {
     char NAME[FLAVOR_NAME_SIZE];
 };
 
+// At most 255 bytes of the name into the record, not splitting a character.
+void setFlavorName(_USER_FLAVOR_DATA_PARAM* record, const char* name);
+
 class UserFlavorData : public Singleton<UserFlavorData> {
 public:
     // The tutorial step at which finishing at once is the tutorial's variant.

@@ -1,7 +1,5 @@
 #include "data/UserIceStockData.h"
 
-#include <cstdlib>
-
 #include "data/PlayerRequest.h"
 #include "data/UserData.h"
 #include "data/UserIceData.h"
@@ -111,7 +109,7 @@ void UserIceStockData::removeStockFromIndex(int n) {
     _USER_ICE_DATA_PARAM* ice = getData(n);
     if (!ice) return;
     resetIceRecord(*ice);
-    std::free(ice);
+    releaseRecord(ice);
     m_list.erase(m_list.begin() + n);
 }
 

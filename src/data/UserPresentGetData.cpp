@@ -30,7 +30,7 @@ void UserPresentGetData::loadData(ReceiveData* reply) {
     recordMap().load(*this, reply);
     const auto empty =
         std::stable_partition(m_list.begin(), m_list.end(), [](P* r) { return r->PRESENT_ID != 0; });
-    std::for_each(empty, m_list.end(), [](P* r) { std::free(r); });
+    std::for_each(empty, m_list.end(), [this](P* r) { releaseRecord(r); });
     m_list.erase(empty, m_list.end());
 }
 

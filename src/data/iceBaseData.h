@@ -1,10 +1,13 @@
 // The storage of one record table: a list of plain zero-filled records loaded from server replies,
-// and the table's single lazily created instance. The table owns its records (malloc'ed, freed here).
+// and the table's single lazily created instance. The table owns its records: malloc'ed and freed
+// here, or those of a large load in one block.
 #pragma once
 
 #include <cstdlib>
 #include <cstring>
 #include <vector>
+
+#include "data/RecordBlock.h"
 
 template <class Data, class Param>
 class iceBaseData {
@@ -35,34 +38,52 @@ public:
     // Releases the last record; nothing on an empty table.
     void pop() {
         if (m_list.empty()) return;
-        std::free(m_list.back());
+        releaseRecord(m_list.back());
         m_list.pop_back();
     }
 
     // Releases every record, the last first.
     void clear() {
-        while (!m_list.empty())
-            pop();
+        popAll();
+        m_block.release();
     }
 
-    // Replaces every record with `count` new ones from make(n), in order (a null one is skipped).
-    // Each old record is released, last first, just before a new one is made, so that the allocator
-    // hands the memory it has just taken back straight out again.
-    template <class Make>
-    void replaceRecords(int count, Make make) {
+    // Replaces every record with `count` new zero-filled ones, filled by fill(record, n) in order. A
+    // large load puts its records in one block (see RecordBlock), which the next load reuses when it
+    // fits. Smaller loads make them one by one: each old record is released, last first, just before
+    // a new one is made, so that the allocator hands the memory it has just taken back straight out
+    // again.
+    template <class Fill>
+    void replaceRecords(int count, Fill fill) {
+        const std::size_t n = count > 0 ? static_cast<std::size_t>(count) : 0;
+        if (RecordBlock::takes(n * sizeof(Param))) {
+            popAll();
+            if (auto* records = static_cast<Param*>(m_block.prepare(n * sizeof(Param)))) {
+                m_list.reserve(n);
+                for (std::size_t i = 0; i < n; ++i) {
+                    fill(records[i], static_cast<int>(i));
+                    m_list.push_back(&records[i]);
+                }
+                return;
+            }
+        }
         std::vector<Param*> old;
         old.swap(m_list);
-        m_list.reserve(static_cast<std::size_t>(count > 0 ? count : 0));
-        for (int n = 0; n < count; ++n) {
+        m_list.reserve(n);
+        for (std::size_t i = 0; i < n; ++i) {
             // The old records went cold since their load: fetch the allocator's header of one a few
             // releases ahead, so that the misses overlap.
             if (old.size() > PREFETCH_AHEAD)
                 __builtin_prefetch(reinterpret_cast<const char*>(old[old.size() - 1 - PREFETCH_AHEAD]) - 16);
             releaseLast(old);
-            push(make(n));
+            Param* record = createParam();
+            if (!record) continue;
+            fill(*record, static_cast<int>(i));
+            m_list.push_back(record);
         }
         while (!old.empty())
             releaseLast(old);
+        m_block.release();
     }
 
     // Record n, or null outside 0..size-1.
@@ -90,16 +111,28 @@ protected:
         field[length] = '\0';
     }
 
+    // Releases a record taken out of m_list; one of a load's block goes with the block.
+    void releaseRecord(Param* record) {
+        if (!m_block.holds(record)) std::free(record);
+    }
+
     std::vector<Param*> m_list;
 
 private:
     static constexpr std::size_t PREFETCH_AHEAD = 4;
 
-    static void releaseLast(std::vector<Param*>& records) {
+    void popAll() {
+        while (!m_list.empty())
+            pop();
+    }
+
+    void releaseLast(std::vector<Param*>& records) {
         if (records.empty()) return;
-        std::free(records.back());
+        releaseRecord(records.back());
         records.pop_back();
     }
+
+    RecordBlock m_block;
 
     inline static Data* s_instance = nullptr;
 };

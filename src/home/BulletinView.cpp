@@ -22,9 +22,13 @@ BulletinView* BulletinView::create() {
 }
 
 bool BulletinView::init() {
+    return initWithLayout(LAYOUT_FILE);
+}
+
+bool BulletinView::initWithLayout(const char* file) {
     if (!HomePopup::init()) return false;
     // Without its layout the view is empty and has no way back; it still blocks the screen below.
-    m_root = engine::studio::LayoutLoader::createNode(LAYOUT_FILE);
+    m_root = engine::studio::LayoutLoader::createNode(file);
     if (m_root) {
         auto* base = WidgetUtil::seekWidget<engine::ui::Layout>(m_root, "Panel_base");
         m_panel = WidgetUtil::seekNodeByName(m_root, "Panel_view");
@@ -64,15 +68,20 @@ void BulletinView::addWebView(const std::string& url) {
     // Some of the pages come from the server's tables: only web addresses open.
     const std::string page = WebPage::getOpenableUrl(url);
     if (!m_panel || page.empty() || checkTutorial(page)) return;
-    m_panel->removeAllChildren();
+    showPage(m_panel, page);
+}
+
+bool BulletinView::showPage(engine::Node* panel, const std::string& url) {
     engine::ui::WebView* web = engine::ui::WebView::create();
-    if (!web) return;
+    if (!panel || !web) return false;
+    panel->removeAllChildren();
     web->setAnchorPoint(engine::Vec2::ZERO);
     web->setPosition(engine::Vec2::ZERO);
-    web->loadURL(page);
-    web->setContentSize(m_panel->getContentSize());
+    web->loadURL(url);
+    web->setContentSize(panel->getContentSize());
     web->setScalesPageToFit(true);
-    m_panel->addChild(web);
+    panel->addChild(web);
+    return true;
 }
 
 bool BulletinView::checkTutorial(const std::string& url) {

@@ -28,10 +28,16 @@ public:
 
     void buttonBackEvent(engine::Ref* sender, engine::ui::Widget::TouchEventType type);
 
+    // The panel cleared and filled by a web view of `url`, scaled to fit; false (the panel as it was)
+    // when no web view can be made.
+    static bool showPage(engine::Node* panel, const std::string& url);
+
     engine::Node* getViewPanel() const { return m_panel; }
 
 protected:
     BulletinView() = default;
+    // The popup with the frame of that studio file.
+    bool initWithLayout(const char* file);
 
     engine::Node* m_root = nullptr;
     engine::Node* m_panel = nullptr;

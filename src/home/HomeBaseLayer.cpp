@@ -1,6 +1,7 @@
 #include "home/HomeBaseLayer.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <new>
 
@@ -59,6 +60,12 @@ constexpr const char* POPUP_PARTICLES[] = {"particle_popup_01.plist", "particle_
 constexpr int SE_CLEAN = 19;
 constexpr int SE_CLEAN_AFTER = 13;
 constexpr float CLEAN_SOUND_DELAY = 0.5f;
+// The dust grows and the overlay darkens as the cleanliness falls through these marks.
+constexpr int DIRT_WORST = 0;
+constexpr int DIRT_BAD = 50;
+constexpr int DIRT_FAIR = 90;
+constexpr std::uint8_t OVERLAY_WORST = 255;
+constexpr std::uint8_t OVERLAY_BAD = 150;
 
 engine::ParticleSystemQuad* centredParticle(const std::string& file, const engine::Vec2& at) {
     engine::ParticleSystemQuad* particle = engine::ParticleSystemQuad::create(file);
@@ -350,7 +357,7 @@ void HomeBaseLayer::openEventBanner() {
         if (engine::Application* application = engine::Application::getInstance()) application->openURL(url);
         return;
     }
-    if (row->OPEN_TYPE != BANNER_OPEN_PAGE || !&InlineWebView::create) return;
+    if (row->OPEN_TYPE != BANNER_OPEN_PAGE) return;
     InlineWebView* page = InlineWebView::create();
     if (!page) return;
     page->setTitleImage(EVENT_PAGE_TITLE, EVENT_PAGE_SHEET);
@@ -400,4 +407,15 @@ void HomeBaseLayer::showCleanParticle(int percent) {
             if (particle) m_floorPanel->addChild(particle);
         }
     }
+}
+
+void HomeBaseLayer::showDirt(int percent) {
+    if (m_map) {
+        m_map->changeFluffsSize(percent <= DIRT_WORST  ? FLUFF_LARGE
+                                : percent <= DIRT_BAD  ? FLUFF_MEDIUM
+                                : percent <= DIRT_FAIR ? FLUFF_SMALL
+                                                       : FLUFF_NONE);
+    }
+    if (m_dirt)
+        m_dirt->setOpacity(percent <= DIRT_WORST ? OVERLAY_WORST : percent <= DIRT_BAD ? OVERLAY_BAD : 0);
 }

@@ -86,10 +86,13 @@ public:
     void showCleanEffect() override;
     // The sparkles over the floor while the shop is at least as clean as the high mark.
     void showCleanParticle(int percent);
+    // The map's dust and the dirt overlay for the cleanliness percent.
+    void showDirt(int percent);
 
     engine::Node* getRoot() const { return m_root; }
     engine::ui::Layout* getFloorPanel() const { return m_floorPanel; }
     engine::Node* getFloor() const { return m_floor; }
+    engine::Node* getDirtOverlay() const { return m_dirt; }
     ScrollViewCustom* getScrollView() const { return m_scrollView; }
     HeaderLayer* getHeaderLayer() const { return m_header; }
     MapData* getMap() const { return m_map.get(); }

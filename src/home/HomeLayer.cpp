@@ -2,7 +2,6 @@
 
 #include <climits>
 #include <cstdlib>
-#include <ctime>
 #include <new>
 
 #include "data/PlayerRequest.h"
@@ -16,6 +15,7 @@
 #include "data/UserMissionData.h"
 #include "data/UserPresentGetData.h"
 #include "data/UserSalesData.h"
+#include "engine/base/Clock.h"
 #include "engine/base/PrintfText.h"
 #include "engine/render/Factory.h"
 #include "engine/scene/Director.h"
@@ -36,6 +36,7 @@
 #include "manager/SoundManager.h"
 #include "network/WebPage.h"
 #include "production/IceFlowLayer.h"
+#include "production/SelectFlavorCreate.h"
 #include "scene/MainScene.h"
 #include "ui/ConnectingLayer.h"
 #include "ui/HeaderLayer.h"
@@ -66,6 +67,8 @@ constexpr int TUTORIAL_RESUME_MENU = 100;
 constexpr int TUTORIAL_RESUME_MENU_NEXT = 101;
 // The steps a restarted tutorial may go on from, offered in this order.
 constexpr int TUTORIAL_OFFERS[] = {36, 39, 40, 46, 55, 57, 63, 68, 86};
+// The server holds no time to the next cleanliness drop.
+constexpr int CLEANING_REST_NONE = -1;
 
 void showNode(engine::Node* node, bool visible) {
     if (node) node->setVisible(visible);
@@ -73,20 +76,6 @@ void showNode(engine::Node* node, bool visible) {
 
 void setUpTime(engine::Node* panel, const std::string& time) {
     if (Text* text = WidgetUtil::seekWidget<Text>(panel, "up_time")) text->setString(time);
-}
-
-// A request of the home's timers during a friend visit carries the player's own id, not the friend's.
-template <class Send>
-void sendAsOwnPlayer(Send send) {
-    GameManager* manager = GameManager::getInstance();
-    if (!manager->isBackupRID()) {
-        send();
-        return;
-    }
-    const int friendId = manager->getRID();
-    manager->restoreRID();
-    send();
-    manager->backupRID(friendId);
 }
 
 using NodeHandler = void (HomeLayerNode::*)(engine::Ref*, Widget::TouchEventType);
@@ -186,7 +175,9 @@ HomeLayer* HomeLayer::create() {
 }
 
 HomeLayer::~HomeLayer() {
+    removeSessionListeners();
     resetIceRecord(m_tempIce);
+    if (m_noticeBalloon) m_noticeBalloon->release();
 }
 
 bool HomeLayer::init() {
@@ -207,6 +198,7 @@ bool HomeLayer::init() {
     const _USER_SLOT_INFO* slots = UserData::getInstance()->getSlotInfo();
     allocIcePlacements(m_tempIce, slots->ICE_FLAVOR_SLOT_MAX, slots->TOPPING_SLOT_MAX);
     m_recipeOpen = true;
+    initFloorHooks();
     return true;
 }
 
@@ -307,6 +299,7 @@ void HomeLayer::onEnterTransitionDidFinish() {
 
 void HomeLayer::onExit() {
     unschedule(STATUS_TICK_KEY);
+    removeSessionListeners();
     HomeBaseLayer::onExit();
 }
 
@@ -392,6 +385,10 @@ void HomeLayer::showProduction(int page) {
     addChild(flow);
 }
 
+void HomeLayer::showFlavorPopup() {
+    if (SelectFlavorCreate* popup = SelectFlavorCreate::createLayer()) addChild(popup);
+}
+
 void HomeLayer::showMenu() {
     if (HomeMenuDialog* menu = HomeMenuDialog::create()) addChild(menu);
 }
@@ -401,11 +398,15 @@ void HomeLayer::showOther() {
 }
 
 void HomeLayer::showInfo() {
+    if (BulletinView* view = createNewsList()) addChild(view);
+}
+
+BulletinView* HomeLayer::createNewsList() {
     BulletinView* view = BulletinView::create();
-    if (!view) return;
+    if (!view) return nullptr;
     view->setTitleImage(NEWS_TITLE, COMMON_SHEET);
     view->addWebView(WebPage::getUrl(WebPage::NEWS_LIST));
-    addChild(view);
+    return view;
 }
 
 // --- The status tick.
@@ -427,7 +428,7 @@ void HomeLayer::updateStatus(float dt) {
     showNode(m_plusFreeButton, false);
     if (m_noticeBalloon) {
         UserGoodCountAllData* likes = UserGoodCountAllData::getInstance();
-        sendAsOwnPlayer([likes, dt] { likes->setDelta(dt); });
+        GameManager::getInstance()->sendAsOwnPlayer([likes, dt] { likes->setDelta(dt); });
         const _USER_GOOD_COUNT_ALL_DATA_PARAM* total = likes->getData();
         m_noticeBalloon->setVisible(total && total->GOOD_ALL_COUNT > 0);
     }
@@ -501,13 +502,30 @@ void HomeLayer::showPlusButton(bool show) {
     m_popularityUpShown = !show;
 }
 
-void HomeLayer::checkCleaningData(bool) {
-    if (UserCleaningData::getInstance()->size() > 0) return;
-    if (ConnectingLayer* overlay = ConnectingLayer::create()) {
-        overlay->setCallback([this](ReceiveData*) { checkCleaningData(true); });
-        addChild(overlay);
+void HomeLayer::checkCleaningData(bool fromTick) {
+    UserCleaningData* cleaning = UserCleaningData::getInstance();
+    if (cleaning->size() == 0) {
+        if (ConnectingLayer* overlay = ConnectingLayer::create()) {
+            overlay->setCallback([this](ReceiveData*) { checkCleaningData(true); });
+            addChild(overlay);
+        }
+        GameManager::getInstance()->sendAsOwnPlayer([cleaning] { cleaning->getUserCleaningData(); });
+        return;
     }
-    sendAsOwnPlayer([] { UserCleaningData::getInstance()->getUserCleaningData(); });
+    if (fromTick && m_cleaningSkip) {
+        m_cleaningSkip = false;
+        return;
+    }
+    if (!fromTick || !m_map) m_cleaningSkip = true;
+    const bool fresh = cleaning->getReset();
+    if (fresh) {
+        const int rest = cleaning->getUserRestCleaningTime();
+        restartCleaningDrop(rest >= 0 ? rest : m_cleaningTick);
+        cleaning->setUserRestCleaningTime(CLEANING_REST_NONE);
+    }
+    const int percent = cleaning->getUserCleaningPercent();
+    if (percent != m_lastCleaning || fresh) showCleanliness(percent);
+    cleaning->setReset(false);
 }
 
 void HomeLayer::showDailyIce() {
@@ -541,7 +559,7 @@ void HomeLayer::showDailyIce() {
 void HomeLayer::checkFlavorCreateStatus() {
     if (!m_flavorTimeText) return;
     const UserFlavorData* flavors = UserFlavorData::getInstance();
-    const long now = static_cast<long>(std::time(nullptr));
+    const long now = static_cast<long>(engine::Clock::seconds());
     long shortest = LONG_MAX;
     for (int slot = 0; slot < flavors->getSlotNum(); ++slot) {
         const _USER_FLAVOR_DATA_PARAM* tank = flavors->getDataFromSlotNum(slot);
@@ -554,17 +572,6 @@ void HomeLayer::checkFlavorCreateStatus() {
         engine::printfText("%02ld:%02ld:%02ld", shortest / 3600, shortest / 60 % 60, shortest % 60));
 }
 
-// --- Arrival, leaving and the rank-up: see the header.
-
-// Weak, so that a stand-in may hear of them until they are built.
-__attribute__((weak)) void HomeLayer::didEnterBackground() {}
-__attribute__((weak)) void HomeLayer::willEnterForeground() {}
-void HomeLayer::checkLoginBonus() {}
-void HomeLayer::checkZeroHour() {}
-bool HomeLayer::checkRankUp() {
-    return false;
-}
-
 // --- Sales on the floor.
 
 void HomeLayer::setSellAnimation(engine::Node* node, const engine::Vec2& position, int slot) {
@@ -575,8 +582,8 @@ void HomeLayer::setSellAnimation(engine::Node* node, const engine::Vec2& positio
     setSellAnimation(node, position, slot, ice->PRICE, ice->EXP);
 }
 
-// The flight of the coins and stars to the header, and what follows it, come with the floor's hooks.
-void HomeLayer::setSellAnimation(engine::Node* node, const engine::Vec2&, int slot, int price, int exp) {
+void HomeLayer::setSellAnimation(engine::Node* node, const engine::Vec2& position, int slot, int price,
+                                 int exp) {
     if (!node) return;
     CharacterNode::addIceExp(exp);
     long long value = UserCleaningData::getInstance()->getIceValue(price, CLEANING_PERCENT_CURRENT);
@@ -584,4 +591,5 @@ void HomeLayer::setSellAnimation(engine::Node* node, const engine::Vec2&, int sl
     const int sale = static_cast<int>(value);
     WidgetUtil::setTextNumber(WidgetUtil::seekWidget<Text>(node, "Text_gold"), sale);
     UserSalesData::getInstance()->addSales(sale);
+    flySale(node, position, slot);
 }

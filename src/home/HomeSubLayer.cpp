@@ -3,10 +3,6 @@
 #include "data/PlayerRequest.h"
 #include "data/UserCleaningData.h"
 #include "data/UserData.h"
-#include "data/UserMissionCheckData.h"
-#include "data/UserMissionCountData.h"
-#include "data/UserMissionData.h"
-#include "data/UserSalesData.h"
 #include "engine/render/TextureCache.h"
 #include "engine/scene/Director.h"
 #include "home/HomeLayer.h"
@@ -26,12 +22,6 @@ void addOverlay(HomeLayer* home, ConnectingLayer::Callback callback) {
         overlay->setCallback(std::move(callback));
         home->addChild(overlay);
     }
-}
-
-void requestMissions() {
-    UserMissionCheckData::getInstance()->missionCheck();
-    UserMissionData::getInstance()->getUserMissionData();
-    UserMissionCountData::getInstance()->getUserMissionCount();
 }
 
 }  // namespace
@@ -77,26 +67,12 @@ void HomeSubLayer::saveToDataBase(int flag) {
     HomeLayer* home = getHome();
     // A home leaving the scene goes with the session: its tables may already be gone.
     if (!home || !home->isRunning()) return;
-    addOverlay(home, [home, flag](ReceiveData*) {
-        GameManager* manager = GameManager::getInstance();
-        if (manager->isUserStatusError()) {
-            manager->ChangeScene(nullptr, SCENE_TITLE, 0);
-            return;
-        }
+    home->waitForReplies([home, flag] {
         home->setShowHeader();
         if (flag == 1 && home->isOnTop()) home->checkRankUpNextFrame();
     });
-
-    // The status goes with the gold as saved; the sales come after it, and the server adds them.
-    UserSalesData* sales = UserSalesData::getInstance();
-    const int pending = sales->getSales();
-    UserData::getInstance()->saveUserStatus();
-    if (pending > 0) {
-        sales->setSales(0);
-        sales->update(pending);
-        UserData::getInstance()->getUserData()->GOLD += pending;
-    }
-    requestMissions();
+    HomeLayer::saveStatusWithSales();
+    HomeLayer::requestMissions();
     UserCleaningData::getInstance()->getUserCleaningData();
     sendPlayerRequest(API_GET_PRESENT_LIST, nullptr, nullptr);
 }
@@ -104,5 +80,5 @@ void HomeSubLayer::saveToDataBase(int flag) {
 void HomeSubLayer::getServerData(HomeLayer* home) {
     if (!home) return;
     addOverlay(home, [](ReceiveData*) {});
-    requestMissions();
+    HomeLayer::requestMissions();
 }

@@ -1,18 +1,35 @@
-// The event page over the home screen: a framed web page with buttons between the event and campaign
-// pages. Only what the shop floor calls is here yet, and weak, so that the floor links and runs before
-// the web popups exist; without them the event banner opens nothing in the game.
+// The event page over the home screen: the framed web page with buttons that switch between the event
+// and the campaign pages (their addresses are event banner rows) or go to the challenges.
 #pragma once
 
-#include <string>
+#include "home/BulletinView.h"
 
-#include "engine/scene/Layer.h"
-#include "engine/ui/Widget.h"
-
-class InlineWebView : public engine::Layer {
+class InlineWebView : public BulletinView {
 public:
-    __attribute__((weak)) static InlineWebView* create();
-    __attribute__((weak)) void setTitleImage(const std::string& frame, const std::string& sheet);
-    __attribute__((weak)) void setEventButtonEvent();
-    __attribute__((weak)) void setBackEvent(const engine::ui::Widget::ccWidgetTouchCallback& listener);
-    __attribute__((weak)) void addWebView(const std::string& url);
+    static constexpr const char* LAYOUT_FILE = "webview.csb";
+    // The banner rows of the two pages.
+    static constexpr int EVENT_BANNER_EVENT = 2;
+    static constexpr int EVENT_BANNER_CAMPAIGN = 3;
+
+    // Null when the view cannot be made.
+    static InlineWebView* create();
+    bool init() override;
+
+    // Binds the three buttons; the event page is the one shown first, so its button starts hidden.
+    void setEventButtonEvent();
+
+    void buttonChallengeEvent(engine::Ref* sender, engine::ui::Widget::TouchEventType type);
+    void buttonCampaginEvent(engine::Ref* sender, engine::ui::Widget::TouchEventType type);
+    void buttonEventEvent(engine::Ref* sender, engine::ui::Widget::TouchEventType type);
+
+protected:
+    InlineWebView() = default;
+
+private:
+    // To the event or the campaign page (their banner row ids).
+    void switchPage(int bannerId);
+
+    engine::ui::Widget* m_challengeButton = nullptr;
+    engine::ui::Widget* m_campaignButton = nullptr;
+    engine::ui::Widget* m_eventButton = nullptr;
 };

@@ -143,6 +143,7 @@ public:
     // Each acts only on a change.
     void setFluffsVisible(bool visible);
     void changeFluffsSize(FLUFF_SIZE_TYPE size);
+    FLUFF_SIZE_TYPE getFluffsSize() const { return _fluffSize; }
     void resetFluffs();
 
 private:

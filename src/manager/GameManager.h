@@ -58,6 +58,19 @@ public:
     // Makes the friend's id current and keeps the own one aside, unless one is kept aside already.
     void backupRID(int friendRid);
     void restoreRID();
+    // Runs `send` with the player's own id current; during a visit the friend's id is current again
+    // afterwards. For requests of the player's own timers, which keep running during a visit.
+    template <class Send>
+    void sendAsOwnPlayer(Send send) {
+        if (!isBackupRID()) {
+            send();
+            return;
+        }
+        const int friendId = m_rid;
+        restoreRID();
+        send();
+        backupRID(friendId);
+    }
 
     void setFriendFlag() { m_friendFlag = true; }
     void removeFriendFlag() { m_friendFlag = false; }

@@ -3,7 +3,6 @@
 #include <new>
 
 #include "data/IceRecipeMasterData.h"
-#include "data/IceRecipeTypeData.h"
 #include "data/SynthRecipeMasterData.h"
 #include "data/UserData.h"
 #include "data/UserSynthResultData.h"
@@ -54,12 +53,8 @@ void FlavorBlendResultDialog::initRecipeInfo(const _SYNTH_RECIPE_MASTER_DATA_PAR
     const auto* made = IceRecipeMasterData::getInstance()->getDataFromID(recipe->ITEM_ID);
     if (!made) return;
     showRecipe(*made);
-    // Without a type row there is no icon to show, rather than the layout's stand-in.
-    const auto* type = IceRecipeTypeData::getInstance()->getDataFromID(made->ICE_RECIPE_ID);
-    auto* icon = WidgetUtil::seekWidget<engine::Sprite>(m_layout, "Sprite_ice_category");
-    if (!type || !icon) return;
-    ItemHelper::setIceTypeIconSprite(icon, type->SPECIFIC_ID);
-    icon->setVisible(true);
+    ItemHelper::showRecipeTypeIcon(WidgetUtil::seekWidget<engine::Sprite>(m_layout, "Sprite_ice_category"),
+                                   made->ICE_RECIPE_ID);
 }
 
 void FlavorBlendResultDialog::buttonOkEvent(engine::Ref* sender, TouchEventType type) {

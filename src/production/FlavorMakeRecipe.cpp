@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <new>
 
 #include "data/IceRecipeMasterData.h"
@@ -18,7 +17,6 @@
 #include "engine/actions/ActionInstant.h"
 #include "engine/actions/ActionInterval.h"
 #include "engine/base/Clock.h"
-#include "engine/label/TextMetrics.h"
 #include "engine/render/Factory.h"
 #include "engine/scene/Director.h"
 #include "engine/sprite/Sprite.h"
@@ -506,10 +504,7 @@ void FlavorMakeRecipe::saveFlavorSlot() {
     const int now = static_cast<int>(engine::Clock::seconds());
     slot->ICE_RECIPE_ID = m_blendRecipe->ITEM_ID;
     slot->NUM = m_makeCount;
-    // At most 255 bytes of the name, not splitting a character.
-    const std::size_t length = engine::cutLength(recipe->NAME, sizeof slot->NAME - 1);
-    std::memcpy(slot->NAME, recipe->NAME, length);
-    slot->NAME[length] = '\0';
+    setFlavorName(slot, recipe->NAME);
     slot->RECIPE_NO = m_blendRecipe->SYNTH_RECIPE_ID;
     slot->CREATE_DATE = now;
     slot->COMPLETION_DATE = now + recipe->TIME;

@@ -69,12 +69,7 @@ void FlavorRecipeList::buttonCloseEvent(engine::Ref* sender, engine::ui::Widget:
     if (!WidgetUtil::isTouchEnded(sender, type)) return;
     SoundManager::PlaySE(SE_BUTTON_B, false);
     // The home remembers the list closed for the next visit of the recipe screen.
-    for (engine::Node* node = getParent(); node; node = node->getParent()) {
-        if (auto* home = dynamic_cast<HomeLayer*>(node)) {
-            home->setTempRecipeOpenFlag(false);
-            break;
-        }
-    }
+    if (auto* home = WidgetUtil::seekAncestor<HomeLayer>(this)) home->setTempRecipeOpenFlag(false);
     removeFromParent();
 }
 

@@ -45,10 +45,12 @@ engine::ui::Layout* IceMakeControlLayer::findWorkPanel() {
 }
 
 bool IceMakeControlLayer::onTouchBegan(engine::Touch* touch, engine::Event* event) {
+    // Another finger while one is down belongs to that one's touch, turning or not.
+    if (m_touchActive) return true;
     m_rotation = false;
     IceMakeLayer* page = getIceMakeLayer();
     engine::Sprite* handle = page ? page->getRotationIcon() : nullptr;
-    if (handle && handle->getParent() && !m_touchActive &&
+    if (handle && handle->getParent() &&
         handle->getBoundingBox().containsPoint(handle->getParent()->convertTouchToNodeSpace(touch))) {
         m_rotation = true;
         m_touchActive = true;

@@ -52,11 +52,7 @@ constexpr int TUTORIAL_TOPPINGS_SHOWN = 28;
 
 engine::ui::Widget::ccWidgetTouchCallback ItemSelectHeaderNode::onLocateTouchCallback(
     const std::string& name) {
-    using Handler = void (ItemSelectHeaderNode::*)(engine::Ref*, engine::ui::Widget::TouchEventType);
-    static const struct {
-        const char* name;
-        Handler handler;
-    } handlers[] = {
+    static const TouchCallbackName<ItemSelectHeaderNode> handlers[] = {
         {CALLBACK_UP, &ItemSelectHeaderNode::onTouchUp},
         {CALLBACK_DOWN, &ItemSelectHeaderNode::onTouchDown},
         {CALLBACK_CUP, &ItemSelectHeaderNode::onTouchCup},
@@ -64,14 +60,7 @@ engine::ui::Widget::ccWidgetTouchCallback ItemSelectHeaderNode::onLocateTouchCal
         {CALLBACK_TOPPING, &ItemSelectHeaderNode::onTouchTopping},
         {CALLBACK_SORT, &ItemSelectHeaderNode::onTouchSort},
     };
-    for (const auto& entry : handlers) {
-        if (name != entry.name) continue;
-        const Handler handler = entry.handler;
-        return [this, handler](engine::Ref* sender, engine::ui::Widget::TouchEventType type) {
-            (this->*handler)(sender, type);
-        };
-    }
-    return nullptr;
+    return locateTouchCallback(this, name, handlers);
 }
 
 engine::ui::Widget::ccWidgetClickCallback ItemSelectHeaderNode::onLocateClickCallback(const std::string&) {

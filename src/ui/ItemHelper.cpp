@@ -5,6 +5,7 @@
 #include "data/AvatarMasterData.h"
 #include "data/DecoMasterData.h"
 #include "data/IceRecipeMasterData.h"
+#include "data/IceRecipeTypeData.h"
 #include "data/IcecupMasterData.h"
 #include "data/ShopTemplateMasterData.h"
 #include "data/ToppingMasterData.h"
@@ -388,6 +389,13 @@ void ItemHelper::setIceTypeIconSprite(engine::Sprite* sprite, int type) {
     if (!sprite || type < 1 || type > ICE_TYPES) return;
     const std::string frame = numbered("00_common/00_common_ice%d.png", type);
     if (engine::SpriteFrameCache::getInstance()->getSpriteFrameByName(frame)) sprite->setSpriteFrame(frame);
+}
+
+void ItemHelper::showRecipeTypeIcon(engine::Sprite* sprite, int recipeId) {
+    const _ICE_RECIPE_TYPE_DATA_PARAM* type = IceRecipeTypeData::getInstance()->getDataFromID(recipeId);
+    if (!sprite || !type) return;
+    setIceTypeIconSprite(sprite, type->SPECIFIC_ID);
+    sprite->setVisible(true);
 }
 
 std::string ItemHelper::getItemFilename(int kind, int id) {

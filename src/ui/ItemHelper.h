@@ -96,6 +96,9 @@ public:
     static void addRankToSprite(engine::Sprite* sprite, int kind, int id);
     // The taste-type icon of type 1 to 8; other types leave the sprite as it is.
     static void setIceTypeIconSprite(engine::Sprite* sprite, int type);
+    // The recipe's taste-type icon (by its type row's SPECIFIC_ID), made visible; without a type row the
+    // sprite stays as it is, rather than showing the layout's stand-in.
+    static void showRecipeTypeIcon(engine::Sprite* sprite, int recipeId);
     // "i_<id>" for cups, flavours and toppings; "" otherwise.
     static std::string getItemFilename(int kind, int id);
     // The item's big picture (a cup's upper or lower half), anchored at its top centre; null without one.

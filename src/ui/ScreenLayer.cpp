@@ -3,6 +3,8 @@
 #include "engine/scene/Director.h"
 #include "engine/scene/LayerColor.h"
 #include "engine/studio/LayoutLoader.h"
+#include "engine/ui/Layout.h"
+#include "ui/WidgetUtil.h"
 
 namespace ScreenLayer {
 
@@ -28,6 +30,17 @@ engine::Node* addLayoutAtCentre(engine::Node* parent, const std::string& file) {
     if (!root) return nullptr;
     const engine::Size visible = engine::Director::getInstance()->getVisibleSize();
     root->setPosition(engine::Vec2(visible.width / 2, visible.height / 2));
+    parent->addChild(root);
+    return root;
+}
+
+engine::Node* addFullScreenLayout(engine::Node* parent, const std::string& file) {
+    if (!parent) return nullptr;
+    engine::Node* root = engine::studio::LayoutLoader::createNode(file);
+    if (!root) return nullptr;
+    root->setContentSize(engine::Director::getInstance()->getVisibleSize());
+    engine::ui::Helper::doLayout(root);
+    WidgetUtil::setSpriteTextureAliasTexParameters(root);
     parent->addChild(root);
     return root;
 }

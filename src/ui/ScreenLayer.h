@@ -24,6 +24,9 @@ engine::Vec2 fromScreenCentre();
 // Loads the layout and adds its root to `parent` at the centre of the visible size; null (and nothing
 // added) when the file does not load.
 engine::Node* addLayoutAtCentre(engine::Node* parent, const std::string& file);
+// Loads the layout, gives it the visible size, lays it out with aliased sprites and adds it to `parent`
+// at its origin, as a full-screen page; null (and nothing added) when the file does not load.
+engine::Node* addFullScreenLayout(engine::Node* parent, const std::string& file);
 
 // A clear layer of the visible size at its parent's origin whose one-by-one listener (not swallowing)
 // runs `owner`'s four touch handlers, so that the owner hears of every touch reaching the layer. The

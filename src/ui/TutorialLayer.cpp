@@ -9,6 +9,7 @@
 #include "engine/sprite/Sprite.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Layout.h"
+#include "manager/LocalSaveData.h"
 #include "ui/QORImage.h"
 #include "ui/ScreenLayer.h"
 #include "ui/WidgetUtil.h"
@@ -27,6 +28,18 @@ TutorialLayer* TutorialLayer::create() {
     }
     delete layer;
     return nullptr;
+}
+
+TutorialLayer* TutorialLayer::addOnFirstVisit(engine::Node* parent, int seenKey, int row) {
+    LocalSaveData* save = LocalSaveData::getInstance();
+    if (!parent || save->getBooleanData(seenKey)) return nullptr;
+    TutorialLayer* book = create();
+    if (book) {
+        book->initTutorial(row);
+        parent->addChild(book);
+    }
+    save->saveBooleanData(seenKey, true);
+    return book;
 }
 
 bool TutorialLayer::init() {

@@ -64,6 +64,9 @@ public:
 
     static TutorialLayer* create();
     bool init() override;
+    // A screen's first visit: the book of the row over `parent` while the local flag `seenKey` is false,
+    // and the flag stored as true. Null when the book was seen (or cannot be made).
+    static TutorialLayer* addOnFirstVisit(engine::Node* parent, int seenKey, int row);
 
     // Fills the pages of a row (TUTORIAL_BOOK_*) and goes back to the first page; other rows do nothing.
     void initTutorial(int row);

@@ -50,6 +50,13 @@ public:
         return dynamic_cast<T*>(seekNodeByName(node, name));
     }
     static engine::Sprite* seekFirstSprite(engine::Node* node);
+    // The nearest ancestor (the node itself not included) that is a T, or null.
+    template <class T>
+    static T* seekAncestor(engine::Node* node) {
+        for (engine::Node* up = node ? node->getParent() : nullptr; up; up = up->getParent())
+            if (auto* found = dynamic_cast<T*>(up)) return found;
+        return nullptr;
+    }
     // Among widget descendants only; the widget itself is not tested.
     static engine::ui::Widget* getChildByNameRecursion(engine::ui::Widget* widget, const std::string& name);
     static engine::ui::Widget* getNodeChildByName(engine::ui::Widget* widget, const std::string& childName,

@@ -34,6 +34,7 @@ TEST(ScriptLineTest, CommandsSplitIntoTheirParts) {
         {"type Box", "type", "Box", "", 0, 0, 0},
         {"answer Text_issue TextField_input", "answer", "Text_issue", "TextField_input", 0, 0, 0},
         {"drag List 0 -120.5", "drag", "List", "", 0, 0, -120.5f},
+        {"hold Panel_item_1 0.5", "hold", "Panel_item_1", "", 0.5, 0, 0},
         {"\ttree", "tree", "", "", 0, 0, 0},
         {"quit", "quit", "", "", 0, 0, 0},
     };
@@ -89,6 +90,8 @@ TEST(ScriptLineTest, TimesOutOfRangeAndBrokenLinesAreRefusedWithAMessage) {
         "drag List 0 nan",
         "drag List 5",
         "answer Text_issue",
+        "hold Panel_item_1",
+        "hold Panel_item_1 -1",
         "tap",
         "jump Button_go",
     };

@@ -2,8 +2,9 @@
 // the screen's size, show more than a flat colour and differ from the shot of the scene before; a
 // returning player's day on the shop floor, whose pictures show the floor's pieces and change on the
 // floor as customers come, and only there; a returning player's hub with its badges and the screens
-// it opens; and a flavour made from the hub against a fake server of the test's own, whose log and
-// world afterwards agree with what the screens showed.
+// it opens; a material's details by a long press on the recipe screen; and a flavour made from the hub
+// against a fake server of the test's own, whose log and world afterwards agree with what the screens
+// showed.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -94,8 +95,9 @@ TEST_F(ShotScriptTest, TheStartUpRoadsScenesArePictured) {
 TEST_F(ShotScriptTest, AReturningPlayersDayOnTheShopFloorIsPictured) {
     ASSERT_TRUE(play("returning_day.txt", "--device returning"))
         << "the host should play the day to its end; see " << folder << "/host.log";
-    // The screen's bands in home.csb: the header on top, then the floor down to the bottom bar.
-    constexpr int HEADER_END = 120;
+    // The screen's bands in home.csb: the header's rank and shop name on top (its gold and experience
+    // below them change as sales land), then the floor down to the bottom bar.
+    constexpr int HEADER_NAME_END = 50;
     constexpr int FLOOR_BEGIN = 154;
     constexpr int FLOOR_END = 900;
     // Fills of scripts/make_art.py: the floor tiles' sand and the register's slate blue.
@@ -118,7 +120,7 @@ TEST_F(ShotScriptTest, AReturningPlayersDayOnTheShopFloorIsPictured) {
         const std::vector<unsigned char> after = shot(name);
         ASSERT_FALSE(after.empty());
         EXPECT_TRUE(rowsDiffer(before, after, FLOOR_BEGIN, FLOOR_END)) << "customers have moved on the floor";
-        EXPECT_FALSE(rowsDiffer(before, after, 0, HEADER_END)) << "the header shows the same player";
+        EXPECT_FALSE(rowsDiffer(before, after, 0, HEADER_NAME_END)) << "the header shows the same player";
         before = after;
     }
 }
@@ -136,6 +138,7 @@ TEST_F(ShotScriptTest, AReturningPlayersHubShowsItsBadgesAndTheScreensItOpens) {
     };
     const std::vector<unsigned char> hub = shot("hub.png");
     ASSERT_FALSE(hub.empty());
+    EXPECT_TRUE(rowsDiffer(shot("away_report.png"), hub, 200, 900)) << "the away report lay over the hub";
     // Four badges of 36 x 36 points, each a disc of about 30 points across inside its outline.
     EXPECT_GT(count(hub, BADGE), 4 * 500) << "the presents, tanks, showcase and challenge badges show";
     std::vector<unsigned char> before = hub;
@@ -151,9 +154,25 @@ TEST_F(ShotScriptTest, AReturningPlayersHubShowsItsBadgesAndTheScreensItOpens) {
     EXPECT_GT(count(back, BADGE), 4 * 500) << "back on the hub with its badges";
 
     const std::string said = hostLog();
-    for (const char* line :
-         {"\nscreen HomeLayer\n", "\npopup HomeMenuDialog", "\npopup OtherLayer", "\npopup BulletinView"})
+    for (const char* line : {"\nscreen HomeLayer\n", "\npopup OfflineSalesReport", "\npopup HomeMenuDialog",
+                             "\npopup OtherLayer", "\npopup BulletinView"})
         EXPECT_NE(said.find(line), std::string::npos) << "the host tells of" << line << "in " << folder;
+}
+
+TEST_F(ShotScriptTest, AMaterialsLongPressOnTheRecipeScreenShowsItsDetails) {
+    ASSERT_TRUE(play("item_info.txt", "--device returning"))
+        << "the host should play the long press to its end; see " << folder << "/host.log";
+    // The tree after the long press: the dialog with the first material's name, and OK tapped after it.
+    const std::string said = hostLog();
+    const std::size_t dialog = said.find("FlavorBlendResultDialog");
+    ASSERT_NE(dialog, std::string::npos) << "the item info dialog is in the tree; see " << folder;
+    EXPECT_TRUE(std::regex_search(said.substr(dialog), std::regex("'Text_item_name'[^\n]* text 'Milk'")))
+        << "it shows the milk tile's item";
+    const std::vector<unsigned char> recipe = shot("recipe.png"), info = shot("item_info.png"),
+                                     closed = shot("closed.png");
+    ASSERT_FALSE(recipe.empty() || info.empty() || closed.empty());
+    EXPECT_TRUE(rowsDiffer(recipe, info, 270, 870)) << "the dialog over the recipe screen";
+    EXPECT_TRUE(rowsDiffer(info, closed, 270, 870)) << "and gone after OK";
 }
 
 // The host against a fake server of the test's own on the dev world, so that the test reads its log and

@@ -13,6 +13,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/system/FileUtils.h"
 #include "engine/system/UserDefault.h"
+#include "home/HomeLayer.h"
 #include "manager/GameManager.h"
 #include "network/GameConnect.h"
 #include "platform/AdSdk.h"
@@ -21,6 +22,7 @@
 #include "platform/Services.h"
 #include "scene/MainScene.h"
 #include "scene/SplashScene.h"
+#include "tests/game/support/NotificationLog.h"
 #include "tests/game/support/StartupProbe.h"
 #include "tests/support/EngineFixture.h"
 
@@ -45,6 +47,11 @@ std::string joined(const std::vector<std::string>& calls) {
     for (const std::string& call : calls)
         text += call + "; ";
     return text;
+}
+
+// The home cancels the sell-out notice both when the app leaves and when it comes back.
+int soldOutCancels() {
+    return notificationlog::count(notificationlog::CANCEL, HomeLayer::NOTIFY_SOLD_OUT);
 }
 
 // A class derived from the main scene is not "exactly a main scene".
@@ -164,7 +171,7 @@ TEST_F(AppDelegateTest, BackgroundAndForegroundReachOnlyExactlyAMainScene) {
          [] { return static_cast<engine::Node*>(new engine::Layer()); }, 0},
     };
     for (const auto& c : cases) {
-        startupprobe::reset();
+        platform::services().reset();
         runWithMainLayer(c.make());
         engine::AudioEngine::getInstance()->playBackgroundMusic("bgm.mp3", true);
 
@@ -174,7 +181,7 @@ TEST_F(AppDelegateTest, BackgroundAndForegroundReachOnlyExactlyAMainScene) {
                   engine::AudioEngine::MusicState::PAUSED);
         EXPECT_TRUE(platform::services().desktopAttribution()->isPaused()) << c.name;
         EXPECT_FALSE(platform::services().desktopRewards()->isSessionRunning()) << c.name;
-        EXPECT_EQ(startupprobe::count("HomeLayer::didEnterBackground"), c.mainCalls) << c.name;
+        EXPECT_EQ(soldOutCancels(), c.mainCalls) << c.name << ": the home hears of the background";
 
         const int balanceAsked = rewardsCalls("getCurrencyBalance");
         delegate->applicationWillEnterForeground();
@@ -184,7 +191,7 @@ TEST_F(AppDelegateTest, BackgroundAndForegroundReachOnlyExactlyAMainScene) {
         EXPECT_TRUE(platform::services().desktopRewards()->isSessionRunning()) << c.name;
         EXPECT_EQ(rewardsCalls("getCurrencyBalance"), balanceAsked + 1)
             << c.name << ": the balance is asked for";
-        EXPECT_EQ(startupprobe::count("HomeLayer::willEnterForeground"), c.mainCalls) << c.name;
+        EXPECT_EQ(soldOutCancels(), 2 * c.mainCalls) << c.name << ": and of the foreground";
     }
 }
 
@@ -193,14 +200,12 @@ TEST_F(AppDelegateTest, ForegroundWithoutBackgroundLeavesTheMainSceneAlone) {
     delegate->applicationWillEnterForeground();
     EXPECT_EQ(rewardsCalls("getCurrencyBalance"), 1) << "the balance is still asked for";
     EXPECT_TRUE(platform::services().desktopRewards()->isSessionRunning());
-    EXPECT_EQ(startupprobe::count("HomeLayer::willEnterForeground"), 0)
-        << "without an earlier background the main scene is not told";
+    EXPECT_EQ(soldOutCancels(), 0) << "without an earlier background the main scene is not told";
 
     delegate->applicationDidEnterBackground();
     delegate->applicationWillEnterForeground();
     delegate->applicationWillEnterForeground();
-    EXPECT_EQ(startupprobe::count("HomeLayer::willEnterForeground"), 1)
-        << "the background mark is cleared once used";
+    EXPECT_EQ(soldOutCancels(), 2) << "the background and one foreground: the mark is cleared once used";
 }
 
 }  // namespace

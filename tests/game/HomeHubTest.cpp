@@ -30,6 +30,7 @@
 #include "manager/GameManager.h"
 #include "manager/LocalSaveData.h"
 #include "network/ServerAPI.h"
+#include "tests/game/support/ArrivalPopups.h"
 #include "tests/game/support/MainSceneFixture.h"
 #include "ui/ItemHelper.h"
 #include "ui/PaidActionDialogs.h"
@@ -72,6 +73,7 @@ protected:
         enter(record, record == FINISHED_RECORD);
         ASSERT_NE(home(), nullptr);
         ASSERT_TRUE(runUntil([] { return GameConnect::getInstance()->isConnectFinished(); }));
+        arrivalpopups::close(home());
         tick(1.0);
     }
 

@@ -26,10 +26,10 @@
 #include "platform/AdSdk.h"
 #include "platform/DesktopRewardsSdk.h"
 #include "platform/Services.h"
+#include "tests/game/support/ArrivalPopups.h"
 #include "tests/game/support/GameStateFixture.h"
 #include "tests/game/support/ProbeHome.h"
 #include "tests/game/support/SceneSwitchProbe.h"
-#include "ui/ConnectingLayer.h"
 
 namespace {
 
@@ -64,6 +64,8 @@ protected:
         ASSERT_NE(home, nullptr);
         mainLayer->addChild(home);
         tickFrames(1);
+        arrivalpopups::close(home);
+        home->rankUpChecks = 0;
         server->clearLog();
     }
     void TearDown() override {
@@ -72,19 +74,7 @@ protected:
         ServerFixture::TearDown();
     }
 
-    static bool overlayIn(engine::Node* node) {
-        if (dynamic_cast<ConnectingLayer*>(node)) return true;
-        for (engine::Node* child : node->getChildren())
-            if (overlayIn(child)) return true;
-        return false;
-    }
-    // Until every save has been answered and its overlay has gone, then one frame more.
-    void settleSaves() {
-        ASSERT_TRUE(runUntil([this] {
-            return GameConnect::getInstance()->isConnectFinished() && !overlayIn(runningScene());
-        })) << "the saves should be answered";
-        tickFrames(1);
-    }
+    void settleSaves() { ASSERT_TRUE(settleReplies()) << "the saves should be answered"; }
 
     template <class Screen>
     Screen* open(Screen* screen) {

@@ -651,6 +651,12 @@ TEST_F(IceMakingTest, TheHandleTurnsThePieceAndItsAngleIsStoredWhenTheTouchEnds)
     }
     EXPECT_FALSE(control()->isDragging()) << "turning never drags";
     EXPECT_FALSE(control()->isLongPress()) << "nor becomes a long press";
+    press(world(Vec2(256, 300)), 1);
+    move(world(Vec2(256, 420)), 1);
+    release(world(Vec2(256, 420)), 1);
+    EXPECT_TRUE(control()->isRotating()) << "a second finger neither stops the turning nor lifts the piece";
+    EXPECT_EQ(flavors(), (std::vector<int>{VANILLA, 0, 0}));
+    EXPECT_EQ(page->getIceParam()->flavor[0].ANGLE, 0);
     release(around(194.5f));
     EXPECT_EQ(page->getIceParam()->flavor[0].ANGLE, 30) << "the final rotation, truncated";
     EXPECT_EQ(flavors(), (std::vector<int>{VANILLA, 0, 0}));

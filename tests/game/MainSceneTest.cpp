@@ -21,6 +21,7 @@
 #include "network/ServerAPI.h"
 #include "scene/MainScene.h"
 #include "tests/game/support/MainSceneFixture.h"
+#include "tests/game/support/NotificationLog.h"
 #include "tests/game/support/StartupProbe.h"
 #include "ui/ConnectingLayer.h"
 
@@ -201,12 +202,14 @@ TEST_F(MainSceneTest, AMusicChangeFadesTheOldOutAndTheNewIn) {
 TEST_F(MainSceneTest, TheForegroundSkipsTheHomeWhileTheTicketShopIsOpen) {
     enter(20, true);
     for (bool ticket : {false, true}) {
-        startupprobe::reset();
+        platform::services().reset();
         layer->getHome()->inTicketLayer(ticket);
         layer->didEnterBackground();
+        const int onLeaving = notificationlog::count(notificationlog::CANCEL, HomeLayer::NOTIFY_SOLD_OUT);
         layer->willEnterForeground();
-        EXPECT_EQ(startupprobe::count("HomeLayer::didEnterBackground"), 1) << ticket;
-        EXPECT_EQ(startupprobe::count("HomeLayer::willEnterForeground"), ticket ? 0 : 1) << ticket;
+        EXPECT_EQ(onLeaving, 1) << ticket << ": the home hears of the background";
+        EXPECT_EQ(notificationlog::count(notificationlog::CANCEL, HomeLayer::NOTIFY_SOLD_OUT), ticket ? 1 : 2)
+            << ticket << ": and of the foreground only without the ticket shop";
     }
 }
 

@@ -17,6 +17,7 @@
 #include "network/WebPage.h"
 #include "platform/BuildSettings.h"
 #include "tests/game/support/GameStateFixture.h"
+#include "tests/game/support/WebPages.h"
 #include "ui/TutorialLayer.h"
 
 namespace {
@@ -25,12 +26,9 @@ using qor::test::findNode;
 
 using qor::test::childOf;
 
-// The page the view shows: the URL of the one web view in its panel, or "" without one.
+// The page the view shows.
 std::string pageOf(const BulletinView* view) {
-    engine::Node* panel = view ? view->getViewPanel() : nullptr;
-    if (!panel || panel->getChildrenCount() != 1) return "";
-    auto* web = dynamic_cast<engine::ui::WebView*>(panel->getChildren().at(0));
-    return web ? web->getURL() : "";
+    return webpages::pageIn(view ? view->getViewPanel() : nullptr);
 }
 
 class OtherMenuTest : public gamestate::GameStateFixture {

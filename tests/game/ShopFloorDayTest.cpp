@@ -20,8 +20,6 @@ namespace {
 
 using startuproad::LAYOUT;
 
-constexpr int FINISHED_RECORD = 20;
-
 class ShopFloorDayTest : public startuproad::RoadFixture {
 protected:
     std::vector<CharacterNode*> customersOn(const engine::Node* floor) const {
@@ -33,15 +31,8 @@ protected:
 };
 
 TEST_F(ShopFloorDayTest, AReturningPlayersCustomersComeInAndBuyFromTheShowcase) {
-    returningPlayer();
-    store()->saveBooleanData(LOCAL_KEY_TUTORIAL, true);
-    store()->saveIntegerData(LOCAL_KEY_TUTORIAL_STEP, FINISHED_RECORD);
-    ASSERT_NO_FATAL_FAILURE(startAndTap());
-    ASSERT_TRUE(untilScene("MainScene")) << dumpScene();
-    auto* main = dynamic_cast<MainScene*>(mainLayer());
-    ASSERT_NE(main, nullptr);
-    HomeLayer* home = main->getHome();
-    ASSERT_NE(home, nullptr) << "the main scene shows the home's floor";
+    HomeLayer* home = nullptr;
+    ASSERT_NO_FATAL_FAILURE(startOnTheHub(home));
     ASSERT_TRUE(until([&] { return home->getAvatarNode() != nullptr; }))
         << "the shop's rectangles reply sets up the floor with its mascot";
     EXPECT_EQ(UserData::getInstance()->getShopData()->LAYOUT_ID, LAYOUT);

@@ -27,6 +27,7 @@
 #include "manager/LocalSaveData.h"
 #include "network/GameConnect.h"
 #include "tests/support/EngineFixture.h"
+#include "ui/ConnectingLayer.h"
 #include "ui/LocalizationUtil.h"
 
 namespace gamestate {
@@ -112,6 +113,15 @@ protected:
 
     // Lets frames run for a while so that anything still coming would have arrived.
     void settle() { runFor(std::chrono::milliseconds(300)); }
+
+    // Until no request is pending and no wait overlay is left, then one frame more; false on time-out.
+    bool settleReplies() {
+        const bool done = runUntil([] {
+            return GameConnect::getInstance()->isConnectFinished() && ConnectingLayer::getLiveCount() == 0;
+        });
+        tickFrames(1);
+        return done;
+    }
 };
 
 }  // namespace gamestate

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "ArrivalPopups.h"
 #include "GameStateFixture.h"
 #include "LoopbackWorld.h"
 #include "ProbeHome.h"
@@ -196,8 +197,11 @@ protected:
         manager()->setRID(WORLD_PLAYER);
         home = ProbeHome::create();
         main->addChild(home);
-        // The screens' own requests, without the hub's status tick (which would ask for the cleanliness).
+        // The screens' own requests, without the hub's status tick (which would ask for the cleanliness)
+        // and without the news of arrival over the hub.
         home->unschedule(HomeLayer::STATUS_TICK_KEY);
+        arrivalpopups::close(home);
+        home->rankUpChecks = 0;
     }
 
     void TearDown() override {

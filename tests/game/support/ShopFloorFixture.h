@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "ArrivalPopups.h"
 #include "data/DecoMasterData.h"
 #include "data/IceRecipeTypeData.h"
 #include "data/NPCMasterData.h"
@@ -120,8 +121,10 @@ protected:
         home = HomeLayer::create();
         main->addChild(home);
         runScene(scene);
-        // The floor's own life, without the hub's status tick (which would ask for the cleanliness).
+        // The floor's own life, without the hub's status tick (which would ask for the cleanliness) and
+        // without the news over it.
         home->unschedule(HomeLayer::STATUS_TICK_KEY);
+        arrivalpopups::close(home);
     }
 
     void TearDown() override {

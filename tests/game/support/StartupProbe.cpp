@@ -26,11 +26,3 @@ __attribute__((weak)) engine::Scene* SplashScene::createScene() {
     layer->release();
     return scene;
 }
-
-// The home does nothing yet on leaving and returning (its own definitions are weak); these hear of it.
-void HomeLayer::didEnterBackground() {
-    startupprobe::calls().push_back("HomeLayer::didEnterBackground");
-}
-void HomeLayer::willEnterForeground() {
-    startupprobe::calls().push_back("HomeLayer::willEnterForeground");
-}

@@ -1,5 +1,4 @@
-// Stands in for the splash and for the home's leaving and returning, which the game library does not
-// hold yet: the tests record what reached them.
+// Stands in for the splash, which the game library does not hold yet: the tests record what reached it.
 #pragma once
 
 #include <string>
@@ -7,7 +6,7 @@
 
 namespace startupprobe {
 
-// Calls in order, e.g. "SplashScene::createScene", "HomeLayer::didEnterBackground".
+// Calls in order, e.g. "SplashScene::createScene".
 std::vector<std::string>& calls();
 inline void reset() {
     calls().clear();

@@ -6,6 +6,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -29,6 +30,7 @@
 #include "engine/ui/EditBox.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Widget.h"
+#include "home/HomeLayer.h"
 #include "manager/UUIDUtility.h"
 #include "network/ServerAPI.h"
 #include "platform/DesktopJavaBridge.h"
@@ -48,7 +50,8 @@ constexpr long SEED = 3100;
 constexpr const char* WORLD_UUID = "0f8fad5b-d9cb-469f-a165-70867728950e";  // assets/devworld/player.json
 constexpr int LAYOUT = 1;  // the shop layout of the world's player and of a new one
 constexpr int SAVED_TUTORIAL_RECORD = 5;
-constexpr int RESUMED_STEP = 17;        // where record 5 resumes
+constexpr int RESUMED_STEP = 17;  // where record 5 resumes
+constexpr int FINISHED_TUTORIAL_RECORD = 20;
 constexpr double SPLASH_SECONDS = 2.6;  // two seconds and the fade to the title
 constexpr const char* DATA_PATH = "/Glaston/data/";
 
@@ -208,6 +211,25 @@ protected:
         engine::UserDefault::getInstance()->setStringForKey(UUIDUtility::LOGIN_ID_KEY, WORLD_UUID);
         store()->saveBooleanData(LOCAL_KEY_REGISTERED, true);
         store()->saveIntegerData(LOCAL_KEY_TUTORIAL_STEP, SAVED_TUTORIAL_RECORD);
+    }
+
+    // The world's player past the tutorial, from the launch to the home of the main scene.
+    void startOnTheHub(HomeLayer*& home) {
+        returningPlayer();
+        store()->saveBooleanData(LOCAL_KEY_TUTORIAL, true);
+        store()->saveIntegerData(LOCAL_KEY_TUTORIAL_STEP, FINISHED_TUTORIAL_RECORD);
+        ASSERT_NO_FATAL_FAILURE(startAndTap());
+        ASSERT_TRUE(untilScene("MainScene")) << dumpScene();
+        auto* main = dynamic_cast<MainScene*>(mainLayer());
+        ASSERT_NE(main, nullptr);
+        home = main->getHome();
+        ASSERT_NE(home, nullptr) << "the main scene shows the home";
+    }
+    // A field of the world player's status as the fake server holds it.
+    std::int64_t worldStatus(const char* field) {
+        return server->withWorld([field](devserver::World& world) {
+            return world.player(loopbackworld::WORLD_PLAYER)->single("status").integer(field);
+        });
     }
 
     // Another device and another server: nothing stored, nothing known, the same seed.
