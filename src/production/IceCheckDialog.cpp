@@ -61,7 +61,7 @@ IceCheckDialog::~IceCheckDialog() {
 
 bool IceCheckDialog::init() {
     if (!Layer::init() || !ModalDialog::addDim(this)) return false;
-    m_step = STEP_WAIT_CREATE;
+    m_step = IceSaveSteps::STEP_WAIT_CREATE;
     m_root = engine::studio::LayoutLoader::createNode(LAYOUT_FILE);
     if (!m_root) return true;
     m_textIceName = WidgetUtil::seekWidget<engine::ui::Text>(m_root, "Text_ice_name");
@@ -239,33 +239,13 @@ void IceCheckDialog::onCreateReply(ReceiveData* reply) {
     m_newIceId = reply->getInt(0, 0);
     m_ice.ID = m_newIceId;
     UserIceStockData::getInstance()->addIceData(&m_ice);
-    m_step = STEP_INDICATOR;
+    m_step = IceSaveSteps::STEP_INDICATOR;
 }
 
 void IceCheckDialog::update(float) {
-    UserIceStockData* stock = UserIceStockData::getInstance();
+    if (IceSaveSteps::runPlacementStep(this, &m_step, STEP_MOVE, STEP_DONE, &m_newIceId, m_indicator, true))
+        return;
     switch (m_step) {
-        case STEP_INDICATOR:
-            if ((m_indicator = ActivityIndicator::createIndicator())) {
-                const engine::Size visible = engine::Director::getInstance()->getVisibleSize();
-                const engine::Size size = m_indicator->getLayerSize();
-                m_indicator->setAnchorPoint(engine::Vec2::ANCHOR_MIDDLE);
-                m_indicator->setPosition(
-                    engine::Vec2((visible.width - size.width) / 2, (visible.height - size.height) / 2));
-                m_indicator->startAnimation(this);
-            }
-            m_step = STEP_SAVE_FLAVORS;
-            break;
-        case STEP_SAVE_FLAVORS:
-            m_step = STEP_WAIT_FLAVORS;
-            IceSaveSteps::waitForReply(this, &m_step, STEP_SAVE_TOPPINGS, STEP_DONE, &m_newIceId);
-            stock->saveIceFlavorData(m_newIceId);
-            break;
-        case STEP_SAVE_TOPPINGS:
-            m_step = STEP_WAIT_TOPPINGS;
-            IceSaveSteps::waitForReply(this, &m_step, STEP_MOVE, STEP_DONE, &m_newIceId);
-            stock->saveIceToppingData(m_newIceId);
-            break;
         case STEP_MOVE:
             m_step = STEP_WAIT_MOVE;
             // A refused move must not leave a stocked ice whose items were never paid.
@@ -275,7 +255,7 @@ void IceCheckDialog::update(float) {
         case STEP_CONSUME: {
             IceMakeLayer::saveIceOtherData(m_newIceId, &m_ice);
             UserIceData::getInstance()->setIceData(m_slot, &m_ice);
-            stock->removeStockFromId(m_newIceId);
+            UserIceStockData::getInstance()->removeStockFromId(m_newIceId);
             if (ShowCaseLayer* page = showcaseOf(getParent())) page->initSlots();
             m_step = STEP_DONE;
             break;

@@ -8,6 +8,7 @@
 #include "data/UserIceDataParam.h"
 #include "engine/scene/Layer.h"
 #include "engine/ui/Widget.h"
+#include "production/IceSaveSteps.h"
 
 class ActivityIndicator;
 class NumberStepper;
@@ -32,13 +33,8 @@ public:
     static constexpr float ICE_SCALE = 0.9f;
 
     // The remake's steps, advanced every frame and by the replies.
+    // After the shared placement steps (IceSaveSteps).
     enum Step {
-        STEP_WAIT_CREATE = 0,
-        STEP_INDICATOR = 1,
-        STEP_SAVE_FLAVORS = 2,
-        STEP_WAIT_FLAVORS = 3,
-        STEP_SAVE_TOPPINGS = 4,
-        STEP_WAIT_TOPPINGS = 5,
         STEP_MOVE = 6,
         STEP_WAIT_MOVE = 7,
         STEP_CONSUME = 8,
@@ -96,6 +92,6 @@ private:
     int m_iceNum = 0;
     _USER_ICE_DATA_PARAM m_ice{};
     int m_newIceId = 0;
-    int m_step = STEP_WAIT_CREATE;
+    int m_step = IceSaveSteps::STEP_WAIT_CREATE;
     ActivityIndicator* m_indicator = nullptr;
 };

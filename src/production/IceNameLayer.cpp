@@ -50,7 +50,7 @@ IceNameLayer* IceNameLayer::createLayer() {
 bool IceNameLayer::init() {
     if (!Layer::init() || !ModalDialog::addDim(this)) return false;
     m_iceId = 0;
-    m_step = STEP_WAIT_CREATE;
+    m_step = IceSaveSteps::STEP_WAIT_CREATE;
     m_busy = false;
     engine::studio::ReaderRegistry::registerType(READER_NAME, &IceNameLayerNodeReader::getInstance);
     m_root = engine::studio::LayoutLoader::createNode(LAYOUT_FILE);
@@ -156,7 +156,7 @@ void IceNameLayer::completeName() {
         making->addChild(overlay);
     }
     making->saveIceData();
-    m_step = STEP_WAIT_CREATE;
+    m_step = IceSaveSteps::STEP_WAIT_CREATE;
     scheduleUpdate();
 }
 
@@ -170,29 +170,13 @@ void IceNameLayer::onCreateReply(ReceiveData* reply) {
     if (reply->getPhpId() != API_SAVE_ICE_DATA || reply->size() < 1) return;
     m_iceId = reply->getInt(0, 0);
     if (IceMakeLayer* making = page()) making->detectIceId(m_iceId);
-    m_step = STEP_INDICATOR;
+    m_step = IceSaveSteps::STEP_INDICATOR;
 }
 
 void IceNameLayer::update(float) {
-    UserIceStockData* stock = UserIceStockData::getInstance();
+    if (IceSaveSteps::runPlacementStep(this, &m_step, STEP_CONSUME, STEP_DONE, &m_iceId, m_indicator, false))
+        return;
     switch (m_step) {
-        case STEP_INDICATOR:
-            if ((m_indicator = ActivityIndicator::createIndicator())) {
-                m_indicator->setAnchorPoint(engine::Vec2::ANCHOR_MIDDLE);
-                m_indicator->startAnimation(this);
-            }
-            m_step = STEP_SAVE_FLAVORS;
-            break;
-        case STEP_SAVE_FLAVORS:
-            m_step = STEP_WAIT_FLAVORS;
-            IceSaveSteps::waitForReply(this, &m_step, STEP_SAVE_TOPPINGS, STEP_DONE, &m_iceId);
-            stock->saveIceFlavorData(m_iceId);
-            break;
-        case STEP_SAVE_TOPPINGS:
-            m_step = STEP_WAIT_TOPPINGS;
-            IceSaveSteps::waitForReply(this, &m_step, STEP_CONSUME, STEP_DONE, &m_iceId);
-            stock->saveIceToppingData(m_iceId);
-            break;
         case STEP_CONSUME: {
             m_step = STEP_DONE;
             IceMakeLayer* making = page();

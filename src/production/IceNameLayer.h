@@ -11,6 +11,7 @@
 #include "engine/studio/WidgetCallBackHandlerProtocol.h"
 #include "engine/ui/EditBox.h"
 #include "engine/ui/Widget.h"
+#include "production/IceSaveSteps.h"
 #include "ui/CSNodeReaderBase.h"
 
 class ActivityIndicator;
@@ -37,13 +38,8 @@ public:
     static constexpr int TUTORIAL_NAMING = 30;
     static constexpr int TUTORIAL_NAMED = 31;
 
+    // After the shared placement steps (IceSaveSteps).
     enum Step {
-        STEP_WAIT_CREATE = 0,
-        STEP_INDICATOR = 1,
-        STEP_SAVE_FLAVORS = 2,
-        STEP_WAIT_FLAVORS = 3,
-        STEP_SAVE_TOPPINGS = 4,
-        STEP_WAIT_TOPPINGS = 5,
         STEP_CONSUME = 6,
         STEP_DONE = 7,
     };
@@ -87,7 +83,7 @@ private:
     engine::ui::EditBox* m_editBox = nullptr;
     engine::ui::Button* m_buttonOk = nullptr;
     int m_iceId = 0;
-    int m_step = STEP_WAIT_CREATE;
+    int m_step = IceSaveSteps::STEP_WAIT_CREATE;
     ActivityIndicator* m_indicator = nullptr;
     bool m_busy = false;
 };
