@@ -703,6 +703,17 @@ def everything():
     for n, (rgb, on) in enumerate([((250, 170, 200), "_on"), ((140, 200, 240), "_on"), ((250, 210, 120), "on")], 1):
         frames += [("show_case/MIX_tab%d_off.png" % n, 212, 72, tab(rgb, False)),
                    ("show_case/MIX_tab%d%s.png" % (n, on), 212, 72, tab(rgb, True))]
+    # The showcase's own: the stock messages (stock to drag, no stock), the bouncing arrow and a tile's
+    # marks (the empty case, the slot to buy, the lock, sold out, the price plate and the count mark).
+    frames += [("show_case/MIX_text1.png", 360, 48, title_plate((255, 244, 210))),
+               ("show_case/MIX_text2.png", 360, 48, title_plate((240, 220, 220))),
+               ("show_case/MIX_arrow.png", 40, 40, round_plate((250, 160, 80))),
+               ("show_case/MIX_case_empty.png", 120, 120, round_plate((225, 235, 245))),
+               ("show_case/MIX_case_add.png", 60, 60, round_plate((140, 220, 140))),
+               ("show_case/MIX_case_lock.png", 48, 48, plate((150, 150, 160))),
+               ("show_case/MIX_soldout.png", 110, 36, title_plate((240, 110, 110))),
+               ("show_case/MIX_textarea.png", 120, 32, title_plate((255, 250, 235))),
+               ("show_case/MIX_number.png", 32, 32, round_plate((250, 200, 90)))]
     picture, plist = named_sheet("show_case.png", frames)
     out += [("show_case.png", picture.png()), ("show_case.plist", plist)]
     # The flavour-making sheet: the dialog title plates, the sparkle and the level digits.

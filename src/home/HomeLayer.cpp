@@ -90,6 +90,7 @@ constexpr TouchName TOUCH_NAMES[] = {
     {"onTouchBGPanel", &HomeLayerNode::onTouchBGPanel},
     {"onTouchMakeFlavor", &HomeLayerNode::onTouchMakeFlavor},
     {"onTouchMakeIce", &HomeLayerNode::onTouchMakeIce},
+    {"onTouchShowCase", &HomeLayerNode::onTouchShowCase},
     {"onTouchMenu", &HomeLayerNode::onTouchMenu},
     {"onTouchEvent", &HomeLayerNode::onTouchEvent},
     {"onTouchOther", &HomeLayerNode::onTouchOther},
@@ -133,6 +134,10 @@ void HomeLayerNode::onTouchMakeFlavor(engine::Ref* sender, Widget::TouchEventTyp
 
 void HomeLayerNode::onTouchMakeIce(engine::Ref* sender, Widget::TouchEventType type) {
     if (HomeLayer* home = endedOnHome(sender, type, true)) home->showIceMake();
+}
+
+void HomeLayerNode::onTouchShowCase(engine::Ref* sender, Widget::TouchEventType type) {
+    if (HomeLayer* home = endedOnHome(sender, type, true)) home->showShowCase();
 }
 
 void HomeLayerNode::onTouchMenu(engine::Ref* sender, Widget::TouchEventType type) {
@@ -367,6 +372,10 @@ void HomeLayer::showFlavorMake() {
 
 void HomeLayer::showIceMake() {
     showProduction(ICE_FLOW_ICE_MAKE);
+}
+
+void HomeLayer::showShowCase() {
+    showProduction(ICE_FLOW_SHOWCASE);
 }
 
 void HomeLayer::showProduction(int page) {

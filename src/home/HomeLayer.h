@@ -37,6 +37,7 @@ public:
     void onTouchBGPanel(engine::Ref* sender, engine::ui::Widget::TouchEventType type);
     void onTouchMakeFlavor(engine::Ref* sender, engine::ui::Widget::TouchEventType type);
     void onTouchMakeIce(engine::Ref* sender, engine::ui::Widget::TouchEventType type);
+    void onTouchShowCase(engine::Ref* sender, engine::ui::Widget::TouchEventType type);
     void onTouchMenu(engine::Ref* sender, engine::ui::Widget::TouchEventType type);
     void onTouchEvent(engine::Ref* sender, engine::ui::Widget::TouchEventType type);
     void onTouchOther(engine::Ref* sender, engine::ui::Widget::TouchEventType type);
@@ -160,6 +161,7 @@ public:
     // The production flow on its flavour-making or ice-making page, with the scratch ice record.
     void showFlavorMake();
     void showIceMake();
+    void showShowCase();
     // The flavour-slot popup, and through it the blend screen. No button of the home calls it: flavours
     // are made on the production screen.
     void showFlavorPopup();

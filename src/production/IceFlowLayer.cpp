@@ -15,6 +15,7 @@
 #include "manager/SoundManager.h"
 #include "production/FlavorMakeLayer.h"
 #include "production/IceMakeLayer.h"
+#include "production/ShowCaseLayer.h"
 #include "ui/QORImage.h"
 #include "ui/RadioMenu.h"
 #include "ui/WidgetUtil.h"
@@ -68,6 +69,10 @@ bool IceFlowLayer::init() {
         if (IceMakeLayer* ice = IceMakeLayer::createLayer()) {
             ice->setFlowLayer(this);
             m_pages[ICE_FLOW_ICE_MAKE] = ice;
+        }
+        if (ShowCaseLayer* showcase = ShowCaseLayer::create()) {
+            showcase->setFlowLayer(this);
+            m_pages[ICE_FLOW_SHOWCASE] = showcase;
         }
         // A page the game does not have keeps its place with an empty layer, so that every page number
         // still switches to its own page.

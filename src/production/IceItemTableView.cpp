@@ -10,6 +10,7 @@
 #include "production/IceItemAdapter.h"
 #include "production/ItemSelectHeaderLayer.h"
 #include "ui/ItemHelper.h"
+#include "ui/TableViewUtil.h"
 
 namespace {
 
@@ -100,23 +101,11 @@ void IceItemTableView::createTableView(Items* items, const engine::Size& viewSiz
     m_items = items;
     m_cellSize = cellSize;
     m_buyButton = buyButton;
-    engine::extension::TableView* view = engine::extension::TableView::create(this, viewSize);
-    if (!view) return;
-    view->setDirection(engine::extension::ScrollView::Direction::HORIZONTAL);
-    view->setVerticalFillOrder(engine::extension::TableView::VerticalFillOrder::TOP_DOWN);
-    view->setAnchorPoint(engine::Vec2::ZERO);
-    view->setPosition(engine::Vec2::ZERO);
-    view->setDelegate(this);
-    view->reloadData();
-    addChild(view);
-    m_tableView = view;
+    m_tableView = TableViewUtil::createHorizontal(this, this, this, viewSize);
 }
 
 void IceItemTableView::reloadData() {
-    if (!m_tableView) return;
-    const engine::Vec2 offset = m_tableView->getContentOffset();
-    m_tableView->reloadData();
-    m_tableView->setContentOffset(offset);
+    TableViewUtil::reloadKeepingOffset(m_tableView);
 }
 
 void IceItemTableView::sortData(int type) {

@@ -30,6 +30,7 @@
 #include "manager/SoundManager.h"
 #include "production/IceMakeControlLayer.h"
 #include "production/IceMakeHelper.h"
+#include "production/IceNameLayer.h"
 #include "production/ItemSelectHeaderLayer.h"
 #include "scene/MainScene.h"
 #include "scene/TutorialStepLayer.h"
@@ -690,7 +691,7 @@ void IceMakeLayer::removeRotationIcon() {
 void IceMakeLayer::onTouchCompelete(engine::Ref* sender, engine::ui::Widget::TouchEventType type) {
     if (!WidgetUtil::isTouchEnded(sender, type)) return;
     SoundManager::PlaySE(SE_TAB_CHANGE, false);
-    // The naming screen opens here once the game has it.
+    if (IceNameLayer* naming = IceNameLayer::createLayer()) addChild(naming);
 }
 
 void IceMakeLayer::buttonFlavorMakeEvent(engine::Ref* sender, engine::ui::Widget::TouchEventType type) {

@@ -34,18 +34,7 @@ class Text;
 }  // namespace engine
 
 // The root of "ice_make.csb"; its widgets are bound by the page, so it hands out no callbacks.
-class IceMakeLayerNode : public engine::Node, public engine::studio::WidgetCallBackHandlerProtocol {
-public:
-    engine::ui::Widget::ccWidgetTouchCallback onLocateTouchCallback(const std::string&) override {
-        return nullptr;
-    }
-    engine::ui::Widget::ccWidgetClickCallback onLocateClickCallback(const std::string&) override {
-        return nullptr;
-    }
-    engine::ui::Widget::ccWidgetEventCallback onLocateEventCallback(const std::string&) override {
-        return nullptr;
-    }
-};
+class IceMakeLayerNode : public CallbackFreeNode {};
 
 class IceMakeLayerNodeReader : public CSNodeReaderBase<IceMakeLayerNodeReader, IceMakeLayerNode> {};
 

@@ -111,17 +111,28 @@ void ItemSelectTouchLayer::resetPressProcess() {
     m_touchActive = false;
 }
 
-void ItemSelectTouchLayer::onTouchMoved(engine::Touch* touch, engine::Event* event) {
-    if (m_touchActive && touch->getID() != m_touchId) return;
-    const engine::Vec2 point = convertTouchToNodeSpace(touch);
+bool ItemSelectTouchLayer::followDrag(engine::Touch* touch, engine::Event* event, engine::Vec2& point) {
+    if (m_touchActive && touch->getID() != m_touchId) return true;
+    point = convertTouchToNodeSpace(touch);
     m_longPress = false;
     unschedule(schedule_selector(ItemSelectTouchLayer::updatePress));
+    if (!m_dragging) return false;
+    if (m_dragSprite) m_dragSprite->setPosition(point);
+    onTouchDraggingProcess(touch, event);
+    return true;
+}
 
-    if (m_dragging) {
-        if (m_dragSprite) m_dragSprite->setPosition(point);
-        onTouchDraggingProcess(touch, event);
-        return;
-    }
+void ItemSelectTouchLayer::startDrag() {
+    if (!m_dragSprite) return;
+    addChild(m_dragSprite);
+    m_dragging = true;
+    m_dragStart = false;
+    m_listener->setSwallowTouches(true);
+}
+
+void ItemSelectTouchLayer::onTouchMoved(engine::Touch* touch, engine::Event* event) {
+    engine::Vec2 point;
+    if (followDrag(touch, event, point)) return;
 
     const engine::Vec2 delta = touch->getDelta();
     if (m_dragStart && 2 * std::abs(delta.x) < std::abs(delta.y) && m_selectHeader) {
@@ -133,11 +144,7 @@ void ItemSelectTouchLayer::onTouchMoved(engine::Touch* touch, engine::Event* eve
         }
     }
     if (!m_dragSprite) m_dragSprite = checkOtherDragSprite(touch);
-    if (!m_dragSprite) return;
-    addChild(m_dragSprite);
-    m_dragging = true;
-    m_dragStart = false;
-    m_listener->setSwallowTouches(true);
+    startDrag();
 }
 
 void ItemSelectTouchLayer::onTouchEnded(engine::Touch* touch, engine::Event* event) {

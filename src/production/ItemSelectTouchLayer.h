@@ -65,6 +65,11 @@ public:
 protected:
     ItemSelectTouchLayer() = default;
 
+    // The move's common part: another finger's move and the move of a running drag (the sprite follows
+    // the finger) are handled, true; otherwise false with the point in this layer's space.
+    bool followDrag(engine::Touch* touch, engine::Event* event, engine::Vec2& point);
+    // The drag sprite, when there is one, joins the layer and the drag begins.
+    void startDrag();
     // Whether the first-run tutorial lets this cell's item be dragged now.
     static bool isTutorialDragAllowed(const IceItemAdapter* adapter);
     void removeDragSprite();

@@ -6,7 +6,9 @@
 #include <new>
 #include <string>
 
+#include "engine/scene/Node.h"
 #include "engine/studio/NodeReader.h"
+#include "engine/studio/WidgetCallBackHandlerProtocol.h"
 #include "engine/ui/Widget.h"
 
 template <class Reader, class NodeClass>
@@ -56,3 +58,17 @@ engine::ui::Widget::ccWidgetTouchCallback locateTouchCallback(
     }
     return nullptr;
 }
+
+// A layout root whose widgets the screen binds itself, so it hands out no callbacks.
+class CallbackFreeNode : public engine::Node, public engine::studio::WidgetCallBackHandlerProtocol {
+public:
+    engine::ui::Widget::ccWidgetTouchCallback onLocateTouchCallback(const std::string&) override {
+        return nullptr;
+    }
+    engine::ui::Widget::ccWidgetClickCallback onLocateClickCallback(const std::string&) override {
+        return nullptr;
+    }
+    engine::ui::Widget::ccWidgetEventCallback onLocateEventCallback(const std::string&) override {
+        return nullptr;
+    }
+};

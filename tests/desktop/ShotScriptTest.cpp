@@ -288,4 +288,73 @@ TEST_F(MakingScriptTest, AFlavourIsMadeStirredAndCollectedAndAnIceComposedFromIt
     }
 }
 
+// The main road from the returning player's hub: a flavour made, an ice composed from it, named and
+// saved, put on sale in the showcase, and bought on the floor, with the sale saved once.
+TEST_F(MakingScriptTest, AnIceIsMadeNamedPutOnSaleAndSoldOnTheFloor) {
+    ASSERT_TRUE(server);
+    const std::int64_t expBefore = server->withWorld([](devserver::World& world) {
+        return world.player(loopbackworld::WORLD_PLAYER)->single("status").integer("EXP");
+    });
+    ASSERT_TRUE(play("showcase_road.txt", "--device returning --server " + loopback->baseUrl()))
+        << "the host should play the road to the end; see " << folder << "/host.log";
+
+    const auto creations = server->requests(devserver::api::kSaveIceData);
+    ASSERT_EQ(creations.size(), 1u) << "one ice saved";
+    ASSERT_GE(creations[0].updateFields.size(), 4u);
+    const std::string name = creations[0].updateFields[0];
+    const long made = std::stol(creations[0].updateFields[3]);
+    EXPECT_FALSE(name.empty()) << "under the random name";
+    EXPECT_EQ(server->requests(devserver::api::kSaveIceFlavorData).size(), 1u);
+    EXPECT_EQ(server->requests(devserver::api::kSaveIceToppingData).size(), 1u);
+    const auto payments = server->requests(devserver::api::kSaveItem);
+    EXPECT_EQ(payments.size(), 4u) << "the cup, the flavour on two places and the topping paid";
+    for (const devserver::LogEntry& payment : payments)
+        EXPECT_EQ(payment.updateFields.at(4), std::to_string(-made)) << "each by the number made";
+
+    struct Ice {
+        std::int64_t id = 0, state = -1, slot = -1, num = -1;
+    };
+    const Ice ice = server->withWorld([&name](devserver::World& world) {
+        Ice found;
+        for (const devserver::Record& row : world.player(loopbackworld::WORLD_PLAYER)->part("ices"))
+            if (row.text("NAME") == name)
+                found = {row.integer("ID"), row.integer("STATE"), row.integer("SLOT_NUM"),
+                         row.integer("NUM")};
+        return found;
+    });
+    ASSERT_NE(ice.id, 0) << "the world holds the named ice";
+    EXPECT_EQ(ice.state, 1) << "on sale, not in the stock";
+    EXPECT_EQ(ice.slot, 1) << "in the empty tile it was dropped on";
+    const auto moves = server->requests(devserver::api::kAddIceFromStock);
+    ASSERT_EQ(moves.size(), 1u);
+    EXPECT_EQ(moves[0].whereFields, (std::vector<std::string>{"0", std::to_string(ice.id)}));
+
+    // The sales of the new ice reach the world in one save.
+    int salesOfIce = 0;
+    for (const devserver::LogEntry& sale : server->requests(devserver::api::kUpdateSales))
+        if (sale.updateFields.size() >= 4 &&
+            sale.updateFields[3].find(std::to_string(ice.id) + "_") != std::string::npos)
+            ++salesOfIce;
+    EXPECT_EQ(salesOfIce, 1) << "a customer bought the new ice and the sale was saved once";
+    EXPECT_LT(ice.num, made) << "portions of it were sold";
+
+    const auto statuses = server->requests(devserver::api::kSaveUserStatus);
+    ASSERT_FALSE(statuses.empty());
+    const std::vector<std::string>& last = statuses.back().updateFields;
+    ASSERT_GE(last.size(), 8u);
+    const auto [gold, exp] = server->withWorld([](devserver::World& world) {
+        const devserver::Record& status = world.player(loopbackworld::WORLD_PLAYER)->single("status");
+        return std::pair{status.integer("GOLD"), status.integer("EXP")};
+    });
+    EXPECT_EQ(std::to_string(gold), last[7]) << "the world's gold is what the game saved last";
+    EXPECT_EQ(std::to_string(exp), last[1]);
+    EXPECT_GT(exp, expBefore) << "making and selling gave experience";
+
+    for (const char* shotName : {"naming.png", "completed.png", "showcase.png", "stock.png", "on_sale.png",
+                                 "floor.png", "showcase_after.png"}) {
+        SCOPED_TRACE(shotName);
+        EXPECT_FALSE(shot(shotName).empty());
+    }
+}
+
 }  // namespace
