@@ -22,6 +22,7 @@
 #include "engine/render/Factory.h"
 #include "engine/sprite/SpriteFrameCache.h"
 #include "engine/ui/Text.h"
+#include "home/HomeLayer.h"
 #include "manager/GameManager.h"
 #include "manager/LocalSaveData.h"
 #include "network/GameConnect.h"
@@ -198,6 +199,10 @@ protected:
         GameManager::getInstance()->setIsUserStatusError(false);
         enter(savedRecord, savedRecord == FINISHED_RECORD);
         ASSERT_TRUE(settleAll()) << "the main scene's start-up requests should be answered";
+        // The scene's own hub would take the fresh-cleanliness mark at its next status tick, which comes
+        // or not by how long the loopback replies take; the stand-in home below is the dialogs' screen.
+        for (engine::Node* child : layer->getChildren())
+            if (auto* hub = dynamic_cast<HomeLayer*>(child)) hub->unschedule(HomeLayer::STATUS_TICK_KEY);
         GameConnect::getInstance()->requestMasterSelect(API_MASTER_SETTING_PARAM);
         GameConnect::getInstance()->requestMasterSelect(API_MASTER_SLOT_NUM_LEVEL);
         sendPlayerRequest(API_GET_USER_STATUS, nullptr, nullptr);
