@@ -250,7 +250,7 @@ TEST_F(TutorialOverlayTest, MissingFilesTimelinesAndPanelsLeaveTheRestOfTheOverl
         {1, "the built-in first step", true, true},
         {3, "no touch panel", true, false},
         {4, "no timeline", true, true},
-        {5, "no file", false, false},
+        {40, "no file", false, false},
     };
     for (const auto& c : cases) {
         TutorialStepLayer* overlay = TutorialStepLayer::createWithStep(c.step);
@@ -269,12 +269,12 @@ TEST_F(TutorialOverlayTest, MissingFilesTimelinesAndPanelsLeaveTheRestOfTheOverl
         overlay->removeFromParent();
     }
 
-    // Step 5 has no file, yet its tap still moves it on.
-    saveRecord(1);
-    GameManager::getInstance()->setTutorial(5);
+    // Step 40 has no file, yet its tap still moves it on.
+    saveRecord(12);
+    GameManager::getInstance()->setTutorial(40);
     tick(1.05);
     tap(AWAY_FROM_THE_PANEL);
-    EXPECT_EQ(step(), 6);
+    EXPECT_EQ(step(), 41);
 }
 
 TEST_F(TutorialOverlayTest, AFirstStartShowsTheBuiltInStepOneWhosePanelLetsTapsThrough) {
