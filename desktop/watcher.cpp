@@ -95,11 +95,19 @@ std::vector<engine::Node*> searchRoots() {
     return roots;
 }
 
-engine::Node* findNode(engine::Node* root, const std::string& name) {
+// Screens repeat names (every recipe page has its own "Button_buy"): a name finds the first node the
+// player can see, and only then the first hidden one.
+engine::Node* findNode(engine::Node* root, const std::string& name, bool visibleOnly) {
+    if (visibleOnly && !root->isVisible()) return nullptr;
     if (root->getName() == name) return root;
     for (engine::Node* child : root->getChildren())
-        if (engine::Node* found = findNode(child, name)) return found;
+        if (engine::Node* found = findNode(child, name, visibleOnly)) return found;
     return nullptr;
+}
+
+engine::Node* findNode(engine::Node* root, const std::string& name) {
+    engine::Node* shown = findNode(root, name, true);
+    return shown ? shown : findNode(root, name, false);
 }
 
 void findEditing(engine::Node* node, engine::ui::EditBox*& found) {
