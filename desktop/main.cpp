@@ -44,6 +44,7 @@
 #include "engine/base/Clock.h"
 #include "engine/event/EventDispatcher.h"
 #include "engine/label/TextDrawing.h"
+#include "engine/network/TransferWorker.h"
 #include "engine/render/ScreenCapture.h"
 #include "engine/scene/Director.h"
 #include "engine/system/FileUtils.h"
@@ -98,6 +99,9 @@ struct Options {
     std::string writable;
     long seed = 1;
     bool returning = false;
+    // Frames on a virtual clock from the world's start, each one after every reply has come: the same
+    // script and seed play the same way on every run, as fast as the machine goes.
+    bool steady = false;
     // The live view's port; -1 without one.
     long web = -1;
 };
@@ -113,6 +117,10 @@ bool parseOptions(int argc, char** argv, Options& options) {
                 options.web = std::strtol(argv[++i], &end, 10);
                 if (*end || options.web < 0 || options.web > kLastPort) return false;
             }
+            continue;
+        }
+        if (arg == "--steady") {
+            options.steady = true;
             continue;
         }
         if (i + 1 >= argc) return false;
@@ -167,14 +175,24 @@ void storeBonusPeriods(const std::string& world) {
 
 // The world's own player's UUID: the in-process server's, or else read from the world folder, which an
 // outside fake server (a test's) serves as well. Empty when there is none.
-std::string worldPlayerUuid(devserver::GameServer* server, const std::string& folder) {
-    const auto first = [](devserver::World& world) {
-        return world.players().empty() ? std::string() : world.players().front().uuid;
-    };
-    if (server) return server->withWorld(first);
+// What `read` gives of the world: the in-process server's, or else the one the folder holds, which an
+// outside fake server (a test's) serves as well; `otherwise` when the folder holds none.
+template <class Read, class Value>
+Value readWorld(devserver::GameServer* server, const std::string& folder, Read read, Value otherwise) {
+    if (server) return server->withWorld(read);
     devserver::World world;
     std::string error;
-    return world.load(folder, error) ? first(world) : std::string();
+    return world.load(folder, error) ? read(world) : otherwise;
+}
+
+// The world's own player's UUID; empty when there is none.
+std::string worldPlayerUuid(devserver::GameServer* server, const std::string& folder) {
+    return readWorld(
+        server, folder,
+        [](devserver::World& world) {
+            return world.players().empty() ? std::string() : world.players().front().uuid;
+        },
+        std::string());
 }
 
 // Stores what the world's own player left on this device on earlier starts; before the launch, which
@@ -203,7 +221,8 @@ std::string makeTempFolder() {
 // Frames in real time, each one showing its news; the deadline keeps the pace even when a frame is slow.
 class FrameLoop {
 public:
-    explicit FrameLoop(desktop::Watcher& watcher) : watcher_(watcher), last_(engine::Clock::micros()) {}
+    FrameLoop(desktop::Watcher& watcher, bool steady)
+        : watcher_(watcher), steady_(steady), last_(engine::Clock::micros()) {}
 
     // With a live view: its picture asked for before each frame, its input handled after.
     void showIn(desktop::LiveView* web, std::function<void()> handleInput) {
@@ -218,16 +237,25 @@ public:
             frame();
     }
 
-    // One frame, after waiting for its turn.
+    // One frame, after waiting for its turn: in real time, or once the replies asked for are in.
     void frame() {
         const engine::Micros interval =
             engine::secondsToMicros(engine::Director::getInstance()->getAnimationInterval());
-        const engine::Micros wait = last_ + interval - engine::Clock::micros();
-        if (wait > 0) std::this_thread::sleep_for(std::chrono::microseconds(wait));
+        // The director moves a virtual clock on by the frame's time itself.
+        engine::Micros dt = interval;
+        if (steady_) {
+            awaitTransfers();
+        } else {
+            const engine::Micros wait = last_ + interval - engine::Clock::micros();
+            if (wait > 0) std::this_thread::sleep_for(std::chrono::microseconds(wait));
+        }
         if (web_) web_->beforeFrame();
-        const engine::Micros now = engine::Clock::micros();
-        engine::Director::getInstance()->tick(now - last_);
-        last_ = now;
+        if (!steady_) {
+            const engine::Micros now = engine::Clock::micros();
+            dt = now - last_;
+            last_ = now;
+        }
+        engine::Director::getInstance()->tick(dt);
         watcher_.update();
         if (handleInput_) handleInput_();
     }
@@ -235,7 +263,18 @@ public:
     static bool ended() { return s_stopAsked || engine::Director::getInstance()->isEnded(); }
 
 private:
+    // A transfer that takes longer than this is left to arrive on a later frame, as in real time.
+    static constexpr auto kTransferPatience = std::chrono::seconds(30);
+
+    static void awaitTransfers() {
+        const auto limit = std::chrono::steady_clock::now() + kTransferPatience;
+        while (engine::network::TransferWorker::unfinished() > 0 && !s_stopAsked &&
+               std::chrono::steady_clock::now() < limit)
+            std::this_thread::sleep_for(std::chrono::microseconds(200));
+    }
+
     desktop::Watcher& watcher_;
+    const bool steady_;
     engine::Micros last_;
     desktop::LiveView* web_ = nullptr;
     std::function<void()> handleInput_;
@@ -447,7 +486,7 @@ int main(int argc, char** argv) {
     if (!parseOptions(argc, argv, options)) {
         std::fprintf(stderr,
                      "usage: qor-desktop [--script FILE] [--server URL] [--world DIR] [--writable DIR] "
-                     "[--seed N] [--device new|returning] [--web [PORT]]\n");
+                     "[--seed N] [--device new|returning] [--steady] [--web [PORT]]\n");
         return 2;
     }
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
@@ -497,6 +536,17 @@ int main(int argc, char** argv) {
         desktop::say("server: the world " + desktop::printable(options.world) + " at " + base);
     }
 
+    if (options.steady) {
+        const std::int64_t start = readWorld(
+            server.get(), options.world, [](devserver::World& world) { return world.clockStart(); },
+            std::int64_t{0});
+        engine::Clock::useVirtual(start * 1000000);
+        if (server)
+            server->withWorld([](devserver::World& world) {
+                world.setTimeSource([] { return static_cast<std::int64_t>(engine::Clock::seconds()); });
+            });
+    }
+
     if (options.returning && !prepareReturningDevice(server.get(), options.world)) {
         std::fprintf(stderr, "qor-desktop: a returning device needs a world folder with its player\n");
         return 2;
@@ -522,7 +572,7 @@ int main(int argc, char** argv) {
     engine::AssetsManager::setServerBase(base + "/Glaston/data");
     watcher.start();
 
-    FrameLoop loop(watcher);
+    FrameLoop loop(watcher, options.steady);
     if (web) loop.showIn(web.get(), [&] { handleWebInput(*web, *delegate, loop, watcher); });
     int status = 0;
     if (options.script.empty() && isatty(STDIN_FILENO))

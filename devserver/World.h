@@ -76,6 +76,8 @@ public:
     // A test or host that keeps its own clock installs it here; without one the world's clock runs in
     // real time from server.json's start (or follows the system clock).
     void setTimeSource(std::function<std::int64_t()> source) { timeSource_ = std::move(source); }
+    // Where server.json starts the clock.
+    std::int64_t clockStart() const { return clockStart_; }
     // Once the clock has passed the world's midnight: today's likes and the daily missions start again;
     // once it has passed into a new month, the month's purchase totals.
     void applyMidnight();

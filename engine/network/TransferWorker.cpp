@@ -4,10 +4,19 @@
 
 namespace engine::network {
 
+namespace {
+std::atomic<int> s_unfinished{0};
+}  // namespace
+
+int TransferWorker::unfinished() {
+    return s_unfinished.load();
+}
+
 TransferWorker::~TransferWorker() {
     {
         std::lock_guard<std::mutex> lock(_mutex);
         _stopping = true;
+        s_unfinished -= static_cast<int>(_jobs.size());
         _jobs.clear();
         if (_currentCancel) _currentCancel->store(true);
         if (_currentPending) {
@@ -22,6 +31,7 @@ TransferWorker::~TransferWorker() {
 void TransferWorker::enqueue(std::shared_ptr<HttpTransport> transport, HttpTransfer transfer, Finish finish) {
     std::lock_guard<std::mutex> lock(_mutex);
     if (_stopping) return;
+    ++s_unfinished;
     _jobs.push_back(Job{std::move(transport), std::move(transfer), std::move(finish)});
     if (!_thread.joinable()) _thread = std::thread([this] { run(); });
     _wake.notify_one();
@@ -52,16 +62,23 @@ void TransferWorker::run() {
         {
             std::unique_lock<std::mutex> lock(pending->mutex);
             pending->ready.wait(lock, [&] { return pending->done || cancel->load(); });
-            if (!pending->done) return;  // cancelled while a held transport still works on it
+            if (!pending->done) {  // cancelled while a held transport still works on it
+                --s_unfinished;
+                return;
+            }
             result = std::move(pending->result);
         }
         {
             std::lock_guard<std::mutex> lock(_mutex);
             _currentCancel.reset();
             _currentPending.reset();
-            if (_stopping) return;
+            if (_stopping) {
+                --s_unfinished;
+                return;
+            }
         }
         job.finish(std::move(result));
+        --s_unfinished;
     }
 }
 

@@ -2,6 +2,7 @@
 // thread and the queue; destroying it cancels the running exchange, drops the queued ones and joins.
 #pragma once
 
+#include <atomic>
 #include <condition_variable>
 #include <deque>
 #include <functional>
@@ -24,6 +25,10 @@ public:
     TransferWorker& operator=(const TransferWorker&) = delete;
 
     void enqueue(std::shared_ptr<HttpTransport> transport, HttpTransfer transfer, Finish finish);
+
+    // Exchanges of every worker queued or running whose `finish` has not returned yet: once it is 0,
+    // every result is on its way to the main thread. A host that steps time itself waits for it.
+    static int unfinished();
 
 private:
     struct Job {
