@@ -2,9 +2,9 @@
 // the screen's size, show more than a flat colour and differ from the shot of the scene before; a
 // returning player's day on the shop floor, whose pictures show the floor's pieces and change on the
 // floor as customers come, and only there; a returning player's hub with its badges and the screens
-// it opens; a material's details by a long press on the recipe screen; and a flavour made from the hub
+// it opens; a material's details by a long press on the recipe screen; a flavour made from the hub
 // against a fake server of the test's own, whose log and world afterwards agree with what the screens
-// showed.
+// showed; and the main road from a first start, led by the tutorial, played the same way twice.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -355,6 +355,137 @@ TEST_F(MakingScriptTest, AnIceIsMadeNamedPutOnSaleAndSoldOnTheFloor) {
         SCOPED_TRACE(shotName);
         EXPECT_FALSE(shot(shotName).empty());
     }
+}
+
+// The main road from a first start, led by the tutorial: the recipe and the milk bought, a batch made,
+// stirred, finished and collected, an ice composed, named and put on sale, and bought by the first
+// customer. Played twice on fresh worlds with the same seed, it sends the same requests.
+class TutorialRoadTest : public MakingScriptTest {
+protected:
+    static constexpr int RECIPE_KIND = 1, CUP_KIND = 2;
+
+    // A fresh world whose clock stands at its start, as the host's steady clock starts there.
+    void freshWorld() {
+        stopWorld();
+        startWorld();
+        ASSERT_TRUE(server);
+        server->withWorld([](devserver::World& world) {
+            world.setTimeSource([start = world.clockStart()] { return start; });
+        });
+    }
+    bool playRoad() {
+        return play("tutorial_road.txt", "--steady --seed 7 --server " + loopback->baseUrl());
+    }
+    // The player the first start made: the world's last.
+    template <class Read>
+    auto newPlayer(Read read) {
+        return server->withWorld([&read](devserver::World& world) { return read(world.players().back()); });
+    }
+};
+
+// Each request as the server logged it, without the arrival order's time and frame.
+std::vector<std::string> requestLines(const std::vector<devserver::LogEntry>& log) {
+    std::vector<std::string> lines;
+    for (const devserver::LogEntry& entry : log)
+        lines.push_back(std::to_string(entry.api) + " where '" + entry.where + "' update '" + entry.update +
+                        "'");
+    return lines;
+}
+
+TEST_F(TutorialRoadTest, ANewPlayerIsLedFromTheFirstStartToTheFirstSaleTheSameWayOnEveryRun) {
+    ASSERT_NO_FATAL_FAILURE(freshWorld());
+    const std::int64_t players = server->withWorld([](devserver::World& world) {
+        return static_cast<std::int64_t>(world.players().size());
+    });
+    ASSERT_TRUE(playRoad()) << "the host should play the road to the end; see " << folder << "/host.log";
+    const std::string said = hostLog();
+    const std::vector<std::string> firstRun = requestLines(server->log());
+    ASSERT_EQ(server->withWorld([](devserver::World& world) {
+        return static_cast<std::int64_t>(world.players().size());
+    }), players + 1) << "the first start made one new player";
+
+    // The tutorial led the way to the first customer at the register.
+    for (const char* step : {"tutorial_040", "tutorial_110", "tutorial_190", "tutorial_290", "tutorial_330",
+                             "tutorial_340"})
+        EXPECT_NE(said.find(std::string("'") + step + "'"), std::string::npos)
+            << step << " should have been shown; see " << folder << "/host.log";
+
+    // The purchases the tutorial asked for: the recipe, then 20 milk; the free create-up; the batch
+    // finished at once for free and collected.
+    const auto payments = server->requests(devserver::api::kSaveItem);
+    ASSERT_GE(payments.size(), 2u);
+    EXPECT_EQ(payments[0].updateFields, (std::vector<std::string>{"1", "1", "0", "0", "1", "0", "-50", "0"}))
+        << "the vanilla recipe for 50 gold";
+    EXPECT_EQ(payments[1].updateFields,
+              (std::vector<std::string>{"101", "4", "0", "3", "20", "0", "-400", "0"}))
+        << "20 milk at 20 gold";
+    EXPECT_EQ(server->requests(devserver::api::kUpdateUserBoostTutorial).size(), 1u);
+    EXPECT_TRUE(server->requests(devserver::api::kUpdateUserBoost).empty());
+    EXPECT_EQ(server->requests(devserver::api::kSaveFlavor).size(), 1u);
+    EXPECT_EQ(server->requests(devserver::api::kSaveTimeSaving).size(), 1u);
+    const auto finishes = server->requests(devserver::api::kSaveFlavorCompTutorial);
+    ASSERT_EQ(finishes.size(), 1u);
+    EXPECT_EQ(finishes[0].updateFields, (std::vector<std::string>{"0", "0"})) << "the first tank, no tickets";
+    EXPECT_TRUE(server->requests(devserver::api::kSaveFlavorComp).empty());
+    EXPECT_EQ(server->requests(devserver::api::kSaveFlavorGet).size(), 1u);
+
+    // The ice: saved once, paid (cup, flavour, topping) by the number made, put on sale in the first tile
+    // and bought there; the sale saved once.
+    const auto creations = server->requests(devserver::api::kSaveIceData);
+    ASSERT_EQ(creations.size(), 1u);
+    ASSERT_GE(creations[0].updateFields.size(), 4u);
+    const std::string name = creations[0].updateFields[0];
+    const long made = std::stol(creations[0].updateFields[3]);
+    EXPECT_GT(made, 0);
+    ASSERT_EQ(payments.size(), 2u + 3u) << "and then the cup, the flavour and the topping";
+    for (std::size_t i = 2; i < payments.size(); ++i)
+        EXPECT_EQ(payments[i].updateFields.at(4), std::to_string(-made));
+    struct Ice {
+        std::int64_t id = 0, state = -1, slot = -1, num = -1;
+    };
+    const Ice ice = newPlayer([&name](devserver::Player& player) {
+        Ice found;
+        for (const devserver::Record& row : player.part("ices"))
+            if (row.text("NAME") == name)
+                found = {row.integer("ID"), row.integer("STATE"), row.integer("SLOT_NUM"), row.integer("NUM")};
+        return found;
+    });
+    ASSERT_NE(ice.id, 0) << "the new player's world holds the named ice";
+    EXPECT_EQ(ice.state, 1) << "on sale";
+    EXPECT_EQ(ice.slot, 0) << "in the first tile";
+    EXPECT_EQ(server->requests(devserver::api::kAddIceFromStock).size(), 1u);
+    int salesOfIce = 0;
+    for (const devserver::LogEntry& sale : server->requests(devserver::api::kUpdateSales))
+        if (sale.updateFields.size() >= 4 &&
+            sale.updateFields[3].find(std::to_string(ice.id) + "_") != std::string::npos)
+            ++salesOfIce;
+    EXPECT_EQ(salesOfIce, 1) << "the first customer bought the ice and the sale was saved once";
+    EXPECT_LT(ice.num, made) << "portions of it were sold";
+
+    // The world afterwards: what the game saved last, and the stock of what was bought and made.
+    const auto statuses = server->requests(devserver::api::kSaveUserStatus);
+    ASSERT_FALSE(statuses.empty());
+    const std::vector<std::string>& last = statuses.back().updateFields;
+    ASSERT_GE(last.size(), 8u);
+    const auto [gold, exp] = newPlayer([](devserver::Player& player) {
+        const devserver::Record& status = player.single("status");
+        return std::pair{status.integer("GOLD"), status.integer("EXP")};
+    });
+    EXPECT_EQ(std::to_string(gold), last[7]) << "the world's gold is what the game saved last";
+    EXPECT_EQ(std::to_string(exp), last[1]);
+    EXPECT_GT(gold, 3000 - 50 - 400) << "the sale brought gold beyond the purchases";
+    EXPECT_EQ(newPlayer([](devserver::Player& player) { return player.itemCount(RECIPE_KIND, VANILLA); }), 1);
+    EXPECT_EQ(newPlayer([](devserver::Player& player) { return player.itemCount(CUP_KIND, 1); }), 3 - made);
+
+    for (const char* shotName : {"welcome.png", "recipe_dialog.png", "material_dialog.png", "stir.png",
+                                 "complete_now.png", "naming.png", "on_sale.png", "floor.png"}) {
+        SCOPED_TRACE(shotName);
+        EXPECT_FALSE(shot(shotName).empty());
+    }
+
+    ASSERT_NO_FATAL_FAILURE(freshWorld());
+    ASSERT_TRUE(playRoad()) << "the second run; see " << folder << "/host.log";
+    EXPECT_EQ(requestLines(server->log()), firstRun) << "the same seed sends the same requests";
 }
 
 }  // namespace
