@@ -24,7 +24,6 @@
 #include "ui/NumberStepper.h"
 #include "ui/WidgetUtil.h"
 
-using StoreDialogParts::setButtonStatus;
 using StoreDialogParts::showNode;
 
 namespace {
@@ -53,15 +52,15 @@ bool StoreDetailDialog::init() {
     m_textNumber = WidgetUtil::seekWidget<engine::ui::Text>(m_layout, "Text_number");
     m_textTotalPrice = WidgetUtil::seekWidget<engine::ui::Text>(m_layout, "Text_total_price");
     m_buttonBuy = WidgetUtil::seekWidget<engine::ui::Widget>(m_layout, "Button_buy");
-    m_buttonTicketBuy = WidgetUtil::seekWidget<engine::ui::Widget>(m_layout, "Button_ticket_buy");
-    m_buttonClose = WidgetUtil::seekWidget<engine::ui::Widget>(m_layout, "Button_close");
     m_buttonMax = WidgetUtil::seekWidget<engine::ui::Widget>(m_layout, "Button_max");
-    ModalDialog::setButtonEvent(m_layout, "Button_buy", ModalDialog::handlerOf(this, &StoreDetailDialog::onTouchBuy));
+    ModalDialog::setButtonEvent(m_layout, "Button_buy",
+                                ModalDialog::handlerOf(this, &StoreDetailDialog::onTouchBuy));
     ModalDialog::setButtonEvent(m_layout, "Button_ticket_buy",
                                 ModalDialog::handlerOf(this, &StoreDetailDialog::onTouchTicketBuy));
     ModalDialog::setButtonEvent(m_layout, "Button_close",
                                 ModalDialog::handlerOf(this, &StoreDetailDialog::onTouchClose));
-    ModalDialog::setButtonEvent(m_layout, "Button_max", ModalDialog::handlerOf(this, &StoreDetailDialog::onTouchMax));
+    ModalDialog::setButtonEvent(m_layout, "Button_max",
+                                ModalDialog::handlerOf(this, &StoreDetailDialog::onTouchMax));
     if (m_textNumber)
         m_textNumber->addClickEventListener([this](engine::Ref* sender) { textNumberClickEvent(sender); });
     ModalDialog::attachLayout(this, m_layout);
@@ -147,7 +146,8 @@ void StoreDetailDialog::setBuyButtonStatus(bool enabled) {
 }
 
 void StoreDetailDialog::setMaxNumber() {
-    const int most = m_shopFlag == SHOP_FLAG_SALE && m_saleLeft > 0 ? m_saleLeft : getSettingMaxNumber(m_item.KIND);
+    const int most =
+        m_shopFlag == SHOP_FLAG_SALE && m_saleLeft > 0 ? m_saleLeft : getSettingMaxNumber(m_item.KIND);
     showNumber(checkBuyNumber(most));
 }
 

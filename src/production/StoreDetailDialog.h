@@ -23,8 +23,8 @@ class Text;
 // The root of "store_item_detail.csb"; the dialog binds its buttons itself.
 class StoreDetailDialogNode : public CallbackFreeNode {};
 
-class StoreDetailDialogNodeReader : public CSNodeReaderBase<StoreDetailDialogNodeReader, StoreDetailDialogNode> {
-};
+class StoreDetailDialogNodeReader
+    : public CSNodeReaderBase<StoreDetailDialogNodeReader, StoreDetailDialogNode> {};
 
 class StoreDetailDialog : public engine::Layer, public engine::ui::EditBoxDelegate {
 public:
@@ -101,8 +101,6 @@ private:
     engine::ui::Text* m_textNumber = nullptr;
     engine::ui::Text* m_textTotalPrice = nullptr;
     engine::ui::Widget* m_buttonBuy = nullptr;
-    engine::ui::Widget* m_buttonTicketBuy = nullptr;
-    engine::ui::Widget* m_buttonClose = nullptr;
     engine::ui::Widget* m_buttonMax = nullptr;
     NumberStepper* m_stepper = nullptr;
     _STORE_ITEM_PARAM m_item = {};
