@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <typeinfo>
 #include <vector>
@@ -18,6 +19,7 @@
 #include "engine/label/Label.h"
 #include "engine/label/TextMetrics.h"
 #include "engine/scene/Director.h"
+#include "engine/scene/Layer.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/TransitionScene.h"
 #include "engine/ui/Button.h"
@@ -72,6 +74,24 @@ void collectTexts(const engine::Node* node, std::string& out) {
     }
     for (const engine::Node* child : node->getChildren())
         collectTexts(child, out);
+}
+
+// A dialog that a screen opens over its own parts sits deeper than the screen's children; the game's
+// classes of such dialogs say so in their names. Screens with popups of their own are searched apart.
+bool endsWith(const char* name, const char* suffix) {
+    const std::size_t length = std::strlen(name);
+    const std::size_t suffixLength = std::strlen(suffix);
+    return length >= suffixLength && std::strcmp(name + length - suffixLength, suffix) == 0;
+}
+
+void collectDialogs(const engine::Node* node, std::vector<const engine::Node*>& out) {
+    for (const engine::Node* child : node->getChildren()) {
+        if (dynamic_cast<const HomeLayer*>(child) || dynamic_cast<const HomeSubLayer*>(child)) continue;
+        const char* name = typeid(*child).name();
+        if (dynamic_cast<const engine::Layer*>(child) && (endsWith(name, "Dialog") || endsWith(name, "MessageBox")))
+            out.push_back(child);
+        collectDialogs(child, out);
+    }
 }
 
 engine::Scene* settledScene() {
@@ -134,6 +154,12 @@ void dumpInto(const engine::Node* node, int depth, std::string& out) {
         oneLine(text).c_str(), text.empty() ? "" : "'");
     for (const engine::Node* child : node->getChildren())
         dumpInto(child, depth + 1, out);
+}
+
+void sayPopup(const engine::Node* popup, const std::string& name) {
+    std::string message;
+    collectTexts(popup, message);
+    say("popup " + name + (message.empty() ? "" : ": " + oneLine(message)));
 }
 
 }  // namespace
@@ -213,9 +239,15 @@ void Watcher::updateScene() {
                 say("screen " + name);
                 continue;
             }
-            std::string message;
-            collectTexts(child, message);
-            say("popup " + name + (message.empty() ? "" : ": " + oneLine(message)));
+            sayPopup(child, name);
+        }
+        std::vector<const engine::Node*> dialogs;
+        for (const engine::Node* child : holders[i]->getChildren())
+            if (!dynamic_cast<const HomeLayer*>(child) && !dynamic_cast<const HomeSubLayer*>(child))
+                collectDialogs(child, dialogs);
+        for (const engine::Node* dialog : dialogs) {
+            children.insert(dialog);
+            if (!children_.count(dialog)) sayPopup(dialog, typeName(dialog));
         }
     }
     children_ = std::move(children);

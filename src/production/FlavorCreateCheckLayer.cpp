@@ -32,7 +32,10 @@ bool FlavorCreateCheckLayer::init() {
     // Without its layout the layer could not be closed.
     m_root = engine::studio::LayoutLoader::createNode(LAYOUT_FILE);
     if (!m_root) return false;
-    if (engine::Node* buy = WidgetUtil::seekNodeByName(m_root, "Button_buy")) buy->setVisible(false);
+    // The layout is the recipe purchase dialog's; its purchase buttons are not offered here.
+    for (const char* name : {"Button_buy", "Button_ticket_buy"}) {
+        if (engine::Node* button = WidgetUtil::seekNodeByName(m_root, name)) button->setVisible(false);
+    }
     ModalDialog::setButtonEvent(m_root, "Button_close",
                                 ModalDialog::handlerOf(this, &FlavorCreateCheckLayer::buttonCloseEvent));
     ModalDialog::attachLayout(this, m_root);

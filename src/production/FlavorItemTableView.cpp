@@ -10,6 +10,7 @@
 #include "production/FlavorRecipeItemNode.h"
 #include "production/FlavorRecipeList.h"
 #include "production/FlavorRecipeScreen.h"
+#include "production/StoreRecipeDialog.h"
 #include "ui/ItemHelper.h"
 
 FlavorItemTableView* FlavorItemTableView::create() {
@@ -131,8 +132,11 @@ void FlavorItemTableView::tableCellTouched(MulColTableView*, engine::Node* item,
 
 void FlavorItemTableView::tableCellLongBegin(MulColTableView*, engine::Node* item, int, int) {
     m_longPress = true;
-    // The recipe dialog opens in preview mode over the list's parent; it is not part of the library yet.
-    if (auto* page = dynamic_cast<FlavorRecipeItemNode*>(item)) page->setLongPress(true);
+    auto* page = dynamic_cast<FlavorRecipeItemNode*>(item);
+    if (!page) return;
+    if (engine::Node* screen = m_recipeList ? m_recipeList->getParent() : nullptr)
+        StoreRecipeDialog::addPreview(screen, page->getRecipeId());
+    page->setLongPress(true);
 }
 
 void FlavorItemTableView::tableCellLongEnd(MulColTableView*, engine::Node*, int, int) {

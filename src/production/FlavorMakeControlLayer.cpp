@@ -14,6 +14,7 @@
 #include "production/FlavorMakeItemNode.h"
 #include "production/FlavorMakeRecipe.h"
 #include "production/FlavorRecipeItemNode.h"
+#include "production/StoreRecipeDialog.h"
 #include "ui/WidgetUtil.h"
 
 namespace {
@@ -89,7 +90,8 @@ void FlavorMakeControlLayer::onLongPressProcess(engine::Vec2 point) {
     if (manager->isTutorial() && manager->getTutorialStep() < FlavorMakeRecipe::TUTORIAL_PREVIEW_STEP) return;
     FlavorRecipeItemNode* page = m_recipeMenu ? m_recipeMenu->getSelectItem() : nullptr;
     if (page && isInside(page, point)) {
-        // The recipe's preview comes with the purchase dialogs; its next tap on the buy button is spent.
+        StoreRecipeDialog::addPreview(this, page->getRecipeId());
+        // The finger's release on the page's buy button is spent.
         page->setLongPress(true);
         return;
     }

@@ -15,12 +15,12 @@
 #include "manager/GameManager.h"
 #include "production/FlavorRecipeItemNode.h"
 #include "production/FlavorRecipeScreen.h"
+#include "production/StoreDetailDialog.h"
 #include "ui/ItemHelper.h"
 #include "ui/WidgetUtil.h"
 
 namespace {
 
-constexpr int SHOP_FLAG_SALE = 3;
 // The tutorial's step that explains buying a missing material.
 constexpr int TUTORIAL_BUY_MATERIAL = 11;
 const engine::Color4B NUMBER_OWNED(255, 255, 255, 255);
@@ -159,7 +159,13 @@ void FlavorMakeItemNode::buttonBuyEvent(engine::Ref* sender, TouchEventType type
         return;
     }
     if (!convertToStoreItem(&m_storeItem)) return;
-    // The material purchase dialog opens over the recipe screen with this record; it is not part of
-    // the library yet.
+    if (auto* screen = dynamic_cast<engine::Node*>(m_recipeLayer)) {
+        // The tutorial's purchase step comes first: the dialog shows the quantity that step buys.
+        GameManager::getInstance()->setTutorial(StoreDetailDialog::TUTORIAL_BUY_STEP);
+        if (StoreDetailDialog* dialog = StoreDetailDialog::createLayer()) {
+            dialog->setItemParam(&m_storeItem);
+            screen->addChild(dialog);
+        }
+    }
     activeBuyButton(false);
 }

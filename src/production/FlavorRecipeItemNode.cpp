@@ -12,6 +12,11 @@
 #include "engine/studio/LayoutLoader.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
+#include "manager/GameManager.h"
+#include "production/FlavorRecipeList.h"
+#include "production/FlavorRecipeScreen.h"
+#include "production/StoreDetailDialog.h"
+#include "production/StoreRecipeDialog.h"
 #include "ui/ItemHelper.h"
 #include "ui/QORImage.h"
 #include "ui/WidgetUtil.h"
@@ -183,8 +188,15 @@ void FlavorRecipeItemNode::buttonBuyEvent(engine::Ref* sender, TouchEventType ty
         return;
     }
     if (!convertToStoreItem(&m_storeItem)) return;
-    // The recipe purchase dialog opens over the screen (or the list) with this record, and the tutorial
-    // moves to its purchase step; the dialog is not part of the library yet.
+    // A page of the list buys through the list, which shows the bought recipe owned in its grid and on
+    // the screen; bought through the screen, the screen's own page in front would turn owned instead.
+    engine::Node* opener = m_recipeList ? m_recipeList : dynamic_cast<engine::Node*>(m_recipeLayer);
+    if (!opener) return;
+    if (StoreRecipeDialog* dialog = StoreRecipeDialog::createLayer()) {
+        dialog->setItemParam(&m_storeItem);
+        opener->addChild(dialog);
+    }
+    GameManager::getInstance()->setTutorial(StoreDetailDialog::TUTORIAL_BUY_STEP);
 }
 
 void FlavorRecipeItemNode::setShowName(bool visible) {

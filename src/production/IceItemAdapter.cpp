@@ -17,7 +17,10 @@
 #include "engine/ui/ImageView.h"
 #include "engine/ui/Text.h"
 #include "manager/GameManager.h"
+#include "production/FlavorMakeLayer.h"
+#include "production/IceMakeLayer.h"
 #include "production/ItemSelectHeaderLayer.h"
+#include "production/StoreDetailDialog.h"
 #include "ui/WidgetUtil.h"
 
 IceItemAdapter* IceItemAdapter::create() {
@@ -125,9 +128,20 @@ void IceItemAdapter::dispNodeSale() {
 void IceItemAdapter::buttonBuyEvent(engine::Ref* sender, TouchEventType type) {
     if (!WidgetUtil::isTouchEnded(sender, type)) return;
     if (!convertToStoreItem(&m_storeItem)) return;
-    // The material purchase dialog opens over the enclosing ice-making or flavour-making page, which
-    // then takes the strip's buy buttons down; neither the pages nor the dialog are part of the
-    // library yet, so the tap ends here.
+    engine::Node* page = searchLayer();
+    if (!page) return;
+    if (StoreDetailDialog* dialog = StoreDetailDialog::createLayer()) {
+        dialog->setItemParam(&m_storeItem);
+        page->addChild(dialog);
+    }
+    if (m_selectHeader) m_selectHeader->disableSeletedItemBuyButton();
+}
+
+engine::Node* IceItemAdapter::searchLayer() const {
+    for (engine::Node* up = getParent(); up; up = up->getParent()) {
+        if (dynamic_cast<IceMakeLayer*>(up) || dynamic_cast<FlavorMakeLayer*>(up)) return up;
+    }
+    return nullptr;
 }
 
 std::string IceItemAdapter::getItemName() const {

@@ -45,9 +45,11 @@ protected:
     IceItemAdapter() = default;
 
 private:
+    // The ice-making or flavour-making page the cell's strip sits on, or null.
+    engine::Node* searchLayer() const;
+
     static constexpr float ROOT_X = 16.0f;
     static constexpr float ROOT_Y = 90.0f;
-    static constexpr int SHOP_FLAG_SALE = 3;
     static constexpr int TUTORIAL_NO_BUY_FIRST = 23;
     static constexpr int TUTORIAL_NO_BUY_LAST = 28;
 

@@ -7,6 +7,7 @@
 #include "data/IceRecipeMasterData.h"
 #include "data/IceRecipeTypeData.h"
 #include "data/IcecupMasterData.h"
+#include "data/SettingParamData.h"
 #include "data/ShopTemplateMasterData.h"
 #include "data/ToppingMasterData.h"
 #include "data/UserData.h"
@@ -267,6 +268,12 @@ int ItemHelper::getRecipeStatus(const _ICE_RECIPE_MASTER_DATA_PARAM* recipe) {
     if (recipe->LEVEL > level + RECIPE_PREVIEW_LEVELS) return RECIPE_HIDDEN;
     if (recipe->LEVEL > level) return RECIPE_LOCKED;
     return owned ? RECIPE_OWNED : RECIPE_AVAILABLE;
+}
+
+int ItemHelper::getSalePrice(int price) {
+    const int discount = SettingParamData::getIntValue(SETTING_SALE_DISCOUNT_PERCENT, 0);
+    const int sale = price * (100 - discount) / 100;
+    return sale < 1 && price > 0 ? 1 : sale;
 }
 
 int ItemHelper::convertToStoreItem(int kind, int id, _STORE_ITEM_PARAM* out) {

@@ -26,6 +26,9 @@ constexpr int ITEM_KIND_DECO = 9;
 
 constexpr int STORE_ITEM_NAME_SIZE = 2048;
 
+// The catalogues' shop flag of an item sold at the sale price.
+constexpr int SHOP_FLAG_SALE = 3;
+
 // One purchasable item as the store, the decoration screen and the purchase dialogs see it.
 struct _STORE_ITEM_PARAM {
     int LEVEL;
@@ -69,6 +72,8 @@ public:
     // The gold price for cost type 0, the ticket price for cost type 1.
     static int getItemPrice(int kind, int id);
     static int getItemPopularity(int kind, int id);
+    // A price at the sale discount (setting 239, 0 % without it), never below 1 for a price above 0.
+    static int getSalePrice(int price);
     static _ICE_RECIPE_MASTER_DATA_PARAM* getRecipeParam(int id);
 
     // The avatar slot (1 to 7) of a part id from its prefix id / 10000; 0 for any other prefix.

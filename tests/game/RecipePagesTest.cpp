@@ -20,6 +20,7 @@
 #include "production/FlavorRecipeItemNode.h"
 #include "production/FlavorRecipeList.h"
 #include "production/FlavorRecipeScreen.h"
+#include "production/StoreRecipeDialog.h"
 #include "tests/game/support/ProductionFixture.h"
 #include "ui/WidgetUtil.h"
 
@@ -422,6 +423,12 @@ TEST_F(RecipeListTest, ATapChoosesTheRecipeAndClosesTheListALongPressDoesNot) {
     EXPECT_FALSE(list->getTableView()->isLongPress()) << "and ends with the touch";
     EXPECT_NE(list->getParent(), nullptr) << "a long press chooses nothing";
     EXPECT_TRUE(screen->calls.empty());
+    auto* preview = qor::test::childOf<StoreRecipeDialog>(screen);
+    ASSERT_NE(preview, nullptr) << "a long press previews the recipe over the list's screen";
+    EXPECT_EQ(preview->getItemParam().ITEM_ID, 104);
+    EXPECT_EQ(preview->getItemParam().KIND, ITEM_KIND_RECIPE) << "a recipe whatever its catalogue category";
+    EXPECT_FALSE(visible(preview, "Button_buy")) << "a preview offers no purchase";
+    preview->removeFromParent();
 
     takeEffects();
     tap(where);
