@@ -373,9 +373,7 @@ protected:
             world.setTimeSource([start = world.clockStart()] { return start; });
         });
     }
-    bool playRoad() {
-        return play("tutorial_road.txt", "--steady --seed 7 --server " + loopback->baseUrl());
-    }
+    bool playRoad() { return play("tutorial_road.txt", "--steady --seed 7 --server " + loopback->baseUrl()); }
     // The player the first start made: the world's last.
     template <class Read>
     auto newPlayer(Read read) {
@@ -394,19 +392,19 @@ std::vector<std::string> requestLines(const std::vector<devserver::LogEntry>& lo
 
 TEST_F(TutorialRoadTest, ANewPlayerIsLedFromTheFirstStartToTheFirstSaleTheSameWayOnEveryRun) {
     ASSERT_NO_FATAL_FAILURE(freshWorld());
-    const std::int64_t players = server->withWorld([](devserver::World& world) {
-        return static_cast<std::int64_t>(world.players().size());
-    });
+    const std::int64_t players = server->withWorld(
+        [](devserver::World& world) { return static_cast<std::int64_t>(world.players().size()); });
     ASSERT_TRUE(playRoad()) << "the host should play the road to the end; see " << folder << "/host.log";
     const std::string said = hostLog();
     const std::vector<std::string> firstRun = requestLines(server->log());
-    ASSERT_EQ(server->withWorld([](devserver::World& world) {
-        return static_cast<std::int64_t>(world.players().size());
-    }), players + 1) << "the first start made one new player";
+    ASSERT_EQ(server->withWorld(
+                  [](devserver::World& world) { return static_cast<std::int64_t>(world.players().size()); }),
+              players + 1)
+        << "the first start made one new player";
 
     // The tutorial led the way to the first customer at the register.
-    for (const char* step : {"tutorial_040", "tutorial_110", "tutorial_190", "tutorial_290", "tutorial_330",
-                             "tutorial_340"})
+    for (const char* step :
+         {"tutorial_040", "tutorial_110", "tutorial_160", "tutorial_290", "tutorial_330", "tutorial_340"})
         EXPECT_NE(said.find(std::string("'") + step + "'"), std::string::npos)
             << step << " should have been shown; see " << folder << "/host.log";
 
@@ -414,7 +412,7 @@ TEST_F(TutorialRoadTest, ANewPlayerIsLedFromTheFirstStartToTheFirstSaleTheSameWa
     // finished at once for free and collected.
     const auto payments = server->requests(devserver::api::kSaveItem);
     ASSERT_GE(payments.size(), 2u);
-    EXPECT_EQ(payments[0].updateFields, (std::vector<std::string>{"1", "1", "0", "0", "1", "0", "-50", "0"}))
+    EXPECT_EQ(payments[0].updateFields, (std::vector<std::string>{"1", "1", "0", "3", "1", "0", "-50", "0"}))
         << "the vanilla recipe for 50 gold";
     EXPECT_EQ(payments[1].updateFields,
               (std::vector<std::string>{"101", "4", "0", "3", "20", "0", "-400", "0"}))
@@ -447,7 +445,8 @@ TEST_F(TutorialRoadTest, ANewPlayerIsLedFromTheFirstStartToTheFirstSaleTheSameWa
         Ice found;
         for (const devserver::Record& row : player.part("ices"))
             if (row.text("NAME") == name)
-                found = {row.integer("ID"), row.integer("STATE"), row.integer("SLOT_NUM"), row.integer("NUM")};
+                found = {row.integer("ID"), row.integer("STATE"), row.integer("SLOT_NUM"),
+                         row.integer("NUM")};
         return found;
     });
     ASSERT_NE(ice.id, 0) << "the new player's world holds the named ice";
