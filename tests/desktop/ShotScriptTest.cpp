@@ -74,8 +74,8 @@ bool rowsDiffer(const std::vector<unsigned char>& a, const std::vector<unsigned 
 }
 
 TEST_F(ShotScriptTest, TheStartUpRoadsScenesArePictured) {
-    ASSERT_TRUE(play("shots.txt")) << "the host should play the script to its end; see " << folder
-                                   << "/host.log";
+    ASSERT_TRUE(play("shots.txt", "--steady"))
+        << "the host should play the script to its end; see " << folder << "/host.log";
     std::vector<std::vector<unsigned char>> pictures;
     for (const char* name : {"title.png", "register.png", "main.png"}) {
         SCOPED_TRACE(name);
@@ -93,7 +93,7 @@ TEST_F(ShotScriptTest, TheStartUpRoadsScenesArePictured) {
 }
 
 TEST_F(ShotScriptTest, AReturningPlayersDayOnTheShopFloorIsPictured) {
-    ASSERT_TRUE(play("returning_day.txt", "--device returning"))
+    ASSERT_TRUE(play("returning_day.txt", "--steady --device returning"))
         << "the host should play the day to its end; see " << folder << "/host.log";
     // The screen's bands in home.csb: the header's rank and shop name on top (its gold and experience
     // below them change as sales land), then the floor down to the bottom bar.
@@ -126,7 +126,7 @@ TEST_F(ShotScriptTest, AReturningPlayersDayOnTheShopFloorIsPictured) {
 }
 
 TEST_F(ShotScriptTest, AReturningPlayersHubShowsItsBadgesAndTheScreensItOpens) {
-    ASSERT_TRUE(play("returning_hub.txt", "--device returning"))
+    ASSERT_TRUE(play("returning_hub.txt", "--steady --device returning"))
         << "the host should play the visit to its end; see " << folder << "/host.log";
     // Fills of scripts/make_art.py: the count badges' red and the plates of buttons over the floor.
     constexpr unsigned BADGE = 0xe63c3c;
@@ -160,7 +160,7 @@ TEST_F(ShotScriptTest, AReturningPlayersHubShowsItsBadgesAndTheScreensItOpens) {
 }
 
 TEST_F(ShotScriptTest, AMaterialsLongPressOnTheRecipeScreenShowsItsDetails) {
-    ASSERT_TRUE(play("item_info.txt", "--device returning"))
+    ASSERT_TRUE(play("item_info.txt", "--steady --device returning"))
         << "the host should play the long press to its end; see " << folder << "/host.log";
     // The tree after the long press: the dialog with the first material's name, and OK tapped after it.
     const std::string said = hostLog();
@@ -198,6 +198,43 @@ protected:
             return player ? player->itemCount(kind, id) : std::int64_t{-1};
         });
     }
+    struct Ice {
+        std::int64_t id = 0, state = -1, slot = -1, num = -1;
+    };
+    // The player's ice of that name; id 0 when there is none.
+    static Ice iceNamed(devserver::Player& player, const std::string& name) {
+        Ice found;
+        for (const devserver::Record& row : player.part("ices"))
+            if (row.text("NAME") == name)
+                found = {row.integer("ID"), row.integer("STATE"), row.integer("SLOT_NUM"),
+                         row.integer("NUM")};
+        return found;
+    }
+    // The sales saves that carry the ice.
+    int salesSavesOf(std::int64_t ice) const {
+        int saves = 0;
+        for (const devserver::LogEntry& sale : server->requests(devserver::api::kUpdateSales))
+            if (sale.updateFields.size() >= 4 &&
+                sale.updateFields[3].find(std::to_string(ice) + "_") != std::string::npos)
+                ++saves;
+        return saves;
+    }
+    // The player's gold and experience in the world, each checked against the game's last status save.
+    std::pair<std::int64_t, std::int64_t> goldAndExpAsLastSaved(int rid) {
+        const auto [gold, exp] = server->withWorld([rid](devserver::World& world) {
+            const devserver::Record& status = world.player(rid)->single("status");
+            return std::pair{status.integer("GOLD"), status.integer("EXP")};
+        });
+        const auto statuses = server->requests(devserver::api::kSaveUserStatus);
+        if (statuses.empty() || statuses.back().updateFields.size() < 8) {
+            ADD_FAILURE() << "the game should have saved its status";
+            return {gold, exp};
+        }
+        const std::vector<std::string>& last = statuses.back().updateFields;
+        EXPECT_EQ(std::to_string(gold), last[7]) << "the world's gold is what the game saved last";
+        EXPECT_EQ(std::to_string(exp), last[1]);
+        return {gold, exp};
+    }
     bool slotHeld(int slot) {
         return server->withWorld([slot](devserver::World& world) {
             devserver::Player* player = world.player(loopbackworld::WORLD_PLAYER);
@@ -215,7 +252,7 @@ TEST_F(MakingScriptTest, AFlavourIsMadeStirredAndCollectedAndAnIceComposedFromIt
                        vanilla = owned(FLAVOR_KIND, VANILLA);
     ASSERT_GT(milk, 0) << "the dev world's player owns the milk";
     ASSERT_GT(sugar, 0) << "and the sugar";
-    ASSERT_TRUE(play("flavor_making.txt", "--device returning --server " + loopback->baseUrl()))
+    ASSERT_TRUE(play("flavor_making.txt", "--steady --device returning --server " + loopback->baseUrl()))
         << "the host should make the flavour to the end; see " << folder << "/host.log";
 
     // The recipe screen's material tiles show "to use/owned"; the stir game's result, the number made
@@ -295,7 +332,7 @@ TEST_F(MakingScriptTest, AnIceIsMadeNamedPutOnSaleAndSoldOnTheFloor) {
     const std::int64_t expBefore = server->withWorld([](devserver::World& world) {
         return world.player(loopbackworld::WORLD_PLAYER)->single("status").integer("EXP");
     });
-    ASSERT_TRUE(play("showcase_road.txt", "--device returning --server " + loopback->baseUrl()))
+    ASSERT_TRUE(play("showcase_road.txt", "--steady --device returning --server " + loopback->baseUrl()))
         << "the host should play the road to the end; see " << folder << "/host.log";
 
     const auto creations = server->requests(devserver::api::kSaveIceData);
@@ -311,16 +348,8 @@ TEST_F(MakingScriptTest, AnIceIsMadeNamedPutOnSaleAndSoldOnTheFloor) {
     for (const devserver::LogEntry& payment : payments)
         EXPECT_EQ(payment.updateFields.at(4), std::to_string(-made)) << "each by the number made";
 
-    struct Ice {
-        std::int64_t id = 0, state = -1, slot = -1, num = -1;
-    };
     const Ice ice = server->withWorld([&name](devserver::World& world) {
-        Ice found;
-        for (const devserver::Record& row : world.player(loopbackworld::WORLD_PLAYER)->part("ices"))
-            if (row.text("NAME") == name)
-                found = {row.integer("ID"), row.integer("STATE"), row.integer("SLOT_NUM"),
-                         row.integer("NUM")};
-        return found;
+        return iceNamed(*world.player(loopbackworld::WORLD_PLAYER), name);
     });
     ASSERT_NE(ice.id, 0) << "the world holds the named ice";
     EXPECT_EQ(ice.state, 1) << "on sale, not in the stock";
@@ -330,24 +359,10 @@ TEST_F(MakingScriptTest, AnIceIsMadeNamedPutOnSaleAndSoldOnTheFloor) {
     EXPECT_EQ(moves[0].whereFields, (std::vector<std::string>{"0", std::to_string(ice.id)}));
 
     // The sales of the new ice reach the world in one save.
-    int salesOfIce = 0;
-    for (const devserver::LogEntry& sale : server->requests(devserver::api::kUpdateSales))
-        if (sale.updateFields.size() >= 4 &&
-            sale.updateFields[3].find(std::to_string(ice.id) + "_") != std::string::npos)
-            ++salesOfIce;
-    EXPECT_EQ(salesOfIce, 1) << "a customer bought the new ice and the sale was saved once";
+    EXPECT_EQ(salesSavesOf(ice.id), 1) << "a customer bought the new ice and the sale was saved once";
     EXPECT_LT(ice.num, made) << "portions of it were sold";
 
-    const auto statuses = server->requests(devserver::api::kSaveUserStatus);
-    ASSERT_FALSE(statuses.empty());
-    const std::vector<std::string>& last = statuses.back().updateFields;
-    ASSERT_GE(last.size(), 8u);
-    const auto [gold, exp] = server->withWorld([](devserver::World& world) {
-        const devserver::Record& status = world.player(loopbackworld::WORLD_PLAYER)->single("status");
-        return std::pair{status.integer("GOLD"), status.integer("EXP")};
-    });
-    EXPECT_EQ(std::to_string(gold), last[7]) << "the world's gold is what the game saved last";
-    EXPECT_EQ(std::to_string(exp), last[1]);
+    const std::int64_t exp = goldAndExpAsLastSaved(loopbackworld::WORLD_PLAYER).second;
     EXPECT_GT(exp, expBefore) << "making and selling gave experience";
 
     for (const char* shotName : {"naming.png", "completed.png", "showcase.png", "stock.png", "on_sale.png",
@@ -438,40 +453,18 @@ TEST_F(TutorialRoadTest, ANewPlayerIsLedFromTheFirstStartToTheFirstSaleTheSameWa
     ASSERT_EQ(payments.size(), 2u + 3u) << "and then the cup, the flavour and the topping";
     for (std::size_t i = 2; i < payments.size(); ++i)
         EXPECT_EQ(payments[i].updateFields.at(4), std::to_string(-made));
-    struct Ice {
-        std::int64_t id = 0, state = -1, slot = -1, num = -1;
-    };
-    const Ice ice = newPlayer([&name](devserver::Player& player) {
-        Ice found;
-        for (const devserver::Record& row : player.part("ices"))
-            if (row.text("NAME") == name)
-                found = {row.integer("ID"), row.integer("STATE"), row.integer("SLOT_NUM"),
-                         row.integer("NUM")};
-        return found;
-    });
+    const Ice ice = newPlayer([&name](devserver::Player& player) { return iceNamed(player, name); });
     ASSERT_NE(ice.id, 0) << "the new player's world holds the named ice";
     EXPECT_EQ(ice.state, 1) << "on sale";
     EXPECT_EQ(ice.slot, 0) << "in the first tile";
     EXPECT_EQ(server->requests(devserver::api::kAddIceFromStock).size(), 1u);
-    int salesOfIce = 0;
-    for (const devserver::LogEntry& sale : server->requests(devserver::api::kUpdateSales))
-        if (sale.updateFields.size() >= 4 &&
-            sale.updateFields[3].find(std::to_string(ice.id) + "_") != std::string::npos)
-            ++salesOfIce;
-    EXPECT_EQ(salesOfIce, 1) << "the first customer bought the ice and the sale was saved once";
+    EXPECT_EQ(salesSavesOf(ice.id), 1) << "the first customer bought the ice and the sale was saved once";
     EXPECT_LT(ice.num, made) << "portions of it were sold";
 
     // The world afterwards: what the game saved last, and the stock of what was bought and made.
-    const auto statuses = server->requests(devserver::api::kSaveUserStatus);
-    ASSERT_FALSE(statuses.empty());
-    const std::vector<std::string>& last = statuses.back().updateFields;
-    ASSERT_GE(last.size(), 8u);
-    const auto [gold, exp] = newPlayer([](devserver::Player& player) {
-        const devserver::Record& status = player.single("status");
-        return std::pair{status.integer("GOLD"), status.integer("EXP")};
-    });
-    EXPECT_EQ(std::to_string(gold), last[7]) << "the world's gold is what the game saved last";
-    EXPECT_EQ(std::to_string(exp), last[1]);
+    const auto [gold, exp] =
+        goldAndExpAsLastSaved(newPlayer([](devserver::Player& player) { return player.rid; }));
+    EXPECT_GT(exp, 0) << "making and selling gave experience";
     EXPECT_GT(gold, 3000 - 50 - 400) << "the sale brought gold beyond the purchases";
     EXPECT_EQ(newPlayer([](devserver::Player& player) { return player.itemCount(RECIPE_KIND, VANILLA); }), 1);
     EXPECT_EQ(newPlayer([](devserver::Player& player) { return player.itemCount(CUP_KIND, 1); }), 3 - made);
