@@ -47,6 +47,7 @@
 #include "tests/game/support/SceneSwitchProbe.h"
 #include "ui/DefaultCheckDialog.h"
 #include "ui/DefaultMessageBox.h"
+#include "ui/ErrorPopup.h"
 #include "ui/WidgetUtil.h"
 
 namespace {
@@ -628,6 +629,76 @@ TEST_F(IceNamingTest, ThePictureIsWrittenSharedAndRemovedWithTheDialog) {
         ASSERT_TRUE(settle());
         UserIceStockData::getInstance()->clear();
     }
+}
+
+// A popup anywhere in the running scene, or null.
+template <class T>
+T* shownAnywhere(engine::Node* node) {
+    if (!node) return nullptr;
+    if (auto* found = dynamic_cast<T*>(node)) return found;
+    for (engine::Node* child : node->getChildren())
+        if (T* found = shownAnywhere<T>(child)) return found;
+    return nullptr;
+}
+
+TEST_F(IceNamingTest, ARefusedNameGivesWayToARandomOneAndARefusedSaveLeavesTheDialogWaiting) {
+    IceNameLayer* naming = openNaming();
+    ASSERT_NE(naming, nullptr);
+    engine::ui::EditBox* box = naming->getEditBox();
+    ASSERT_NE(box, nullptr);
+    box->setText("");
+    box->typeText("ngword");
+    box->endEditing(true);
+    ASSERT_TRUE(settle());
+    EXPECT_EQ(box->getText(), "Sunny") << "the server refused the name: a random one takes its place";
+    EXPECT_NE(childOf<DefaultMessageBox>(making), nullptr) << "and the player is told why";
+
+    devserver::Script refuse;
+    refuse.errorId = 1;
+    server->script(API_SAVE_ICE_DATA, refuse);
+    takeRequests();
+    auto* ok = WidgetUtil::seekNodeByName(naming, "Button_ok");
+    naming->onTouchOk(ok, engine::ui::Widget::TouchEventType::ENDED);
+    ASSERT_TRUE(settle());
+    EXPECT_EQ(takeRequests(), (std::vector<int>{API_SAVE_ICE_DATA, API_CANCEL_ICE_DATA}))
+        << "a refused creation is cancelled, and nothing is placed or paid";
+    EXPECT_NE(shownAnywhere<ErrorPopup>(engine::Director::getInstance()->getRunningScene()), nullptr)
+        << "the connection-error popup takes the player to the title";
+    naming->onTouchCancel(WidgetUtil::seekNodeByName(naming, "Button_cancel"),
+                          engine::ui::Widget::TouchEventType::ENDED);
+    tickFrames(1);
+    EXPECT_EQ(childOf<IceNameLayer>(making), naming) << "the dialog waits behind the popup";
+    EXPECT_EQ(UserIceStockData::getInstance()->size(), 0) << "no ice reached the stock";
+    EXPECT_EQ(owned(ITEM_KIND_ICECUP, CUP), 10);
+}
+
+TEST_F(IceNamingTest, AFailedShareSaysSoAndKeepsTheCompletion) {
+    auto* text = SettingParamData::createParam();
+    text->PID = SETTING_SHARE_TEXT;
+    std::snprintf(text->TXT_VALUE, sizeof text->TXT_VALUE, "%s", "My ice");
+    SettingParamData::getInstance()->push(text);
+    auto* failed = SettingParamData::createParam();
+    failed->PID = SETTING_SHARE_FAILED_TEXT;
+    std::snprintf(failed->TXT_VALUE, sizeof failed->TXT_VALUE, "%s", "Not posted");
+    SettingParamData::getInstance()->push(failed);
+    platform::services().desktopShare()->setResult(1);
+    addStock(701, 2);
+    flow = openFlow(ICE_FLOW_ICE_MAKE);
+    ASSERT_NE(flow, nullptr);
+    IceCompleteDialog* done = IceCompleteDialog::createLayer();
+    ASSERT_NE(done, nullptr);
+    flow->addChild(done);
+    done->setIceInfo(701);
+    tickFrames(1);
+    done->buttonTwitterEvent(nullptr, engine::ui::Widget::TouchEventType::ENDED);
+    ASSERT_TRUE(settle());
+    DefaultMessageBox* box = childOf<DefaultMessageBox>(done);
+    ASSERT_NE(box, nullptr) << "the failure is shown";
+    auto* message = WidgetUtil::seekWidget<engine::ui::Text>(box, "Text_message");
+    ASSERT_NE(message, nullptr);
+    EXPECT_EQ(message->getString(), "Not posted");
+    EXPECT_EQ(childOf<IceCompleteDialog>(flow), done) << "the player stays on the completion dialog";
+    platform::services().desktopShare()->setResult(0);
 }
 
 }  // namespace
