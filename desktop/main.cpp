@@ -143,7 +143,8 @@ bool parseOptions(int argc, char** argv, Options& options) {
         } else
             return false;
     }
-    return true;
+    // The live view shows frames as they come in real time.
+    return !(options.steady && options.web >= 0);
 }
 
 // The bonus periods still running on the returning device ("device.json" of the world folder: the
