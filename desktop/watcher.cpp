@@ -88,7 +88,8 @@ void collectDialogs(const engine::Node* node, std::vector<const engine::Node*>& 
     for (const engine::Node* child : node->getChildren()) {
         if (dynamic_cast<const HomeLayer*>(child) || dynamic_cast<const HomeSubLayer*>(child)) continue;
         const char* name = typeid(*child).name();
-        if (dynamic_cast<const engine::Layer*>(child) && (endsWith(name, "Dialog") || endsWith(name, "MessageBox")))
+        if (dynamic_cast<const engine::Layer*>(child) &&
+            (endsWith(name, "Dialog") || endsWith(name, "MessageBox")))
             out.push_back(child);
         collectDialogs(child, out);
     }

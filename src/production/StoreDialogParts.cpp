@@ -11,14 +11,17 @@ namespace StoreDialogParts {
 void fillItem(engine::Node* layout, const _STORE_ITEM_PARAM& record) {
     if (!layout) return;
     setText(layout, "Text_name", record.NAME);
-    ItemHelper::addItemIconToPanel(WidgetUtil::seekNodeByName(layout, "Panel_item"), record.KIND, record.ITEM_ID);
+    ItemHelper::addItemIconToPanel(WidgetUtil::seekNodeByName(layout, "Panel_item"), record.KIND,
+                                   record.ITEM_ID);
     ItemHelper::addItemRareToPanel(WidgetUtil::seekNodeByName(layout, "Panel_rare"), record.RARE);
     setNumber(layout, "Text_taste", record.TASTE);
     setNumber(layout, "Text_value", record.SELL_PRICE);
     setText(layout, "Text_caption", ItemHelper::getItemCaption(record.KIND, record.ITEM_ID));
     const _USER_STATUS_DATA_PARAM* status = UserData::getInstance()->getUserData();
-    WidgetUtil::setTextNumber(WidgetUtil::seekWidget<engine::ui::Text>(layout, "Text_gold"), long(status->GOLD));
-    WidgetUtil::setTextNumber(WidgetUtil::seekWidget<engine::ui::Text>(layout, "Text_ticket"), long(status->COIN));
+    WidgetUtil::setTextNumber(WidgetUtil::seekWidget<engine::ui::Text>(layout, "Text_gold"),
+                              long(status->GOLD));
+    WidgetUtil::setTextNumber(WidgetUtil::seekWidget<engine::ui::Text>(layout, "Text_ticket"),
+                              long(status->COIN));
 }
 
 void placeButtons(engine::Node* layout, int currency) {

@@ -20,7 +20,8 @@
 using StoreDialogParts::setButtonStatus;
 using StoreDialogParts::showNode;
 
-engine::ui::Widget::ccWidgetTouchCallback StoreRecipeDialogNode::onLocateTouchCallback(const std::string& name) {
+engine::ui::Widget::ccWidgetTouchCallback StoreRecipeDialogNode::onLocateTouchCallback(
+    const std::string& name) {
     static const TouchCallbackName<StoreRecipeDialogNode> handlers[] = {
         {"onTouchBuy", &StoreRecipeDialogNode::onTouchBuy},
         {"onTouchTicketBuy", &StoreRecipeDialogNode::onTouchTicketBuy},
@@ -97,10 +98,11 @@ void StoreRecipeDialog::setItemParam(const _STORE_ITEM_PARAM* record) {
         if (engine::Node* timer = WidgetUtil::seekNodeByName(m_layout, "Text_timer")) {
             timer->setPosition(timer->getPosition() + engine::Vec2(TIMER_SHIFT_X, TIMER_SHIFT_Y));
             char time[Utility::TIMER_STRING_SIZE];
-            StoreDialogParts::setText(m_layout, "Text_timer", Utility::converTimerToString(recipe->TIME, time));
+            StoreDialogParts::setText(m_layout, "Text_timer",
+                                      Utility::converTimerToString(recipe->TIME, time));
         }
-        ItemHelper::showRecipeTypeIcon(WidgetUtil::seekWidget<engine::Sprite>(m_layout, "Sprite_ice_category"),
-                                       recipe->ICE_RECIPE_ID);
+        ItemHelper::showRecipeTypeIcon(
+            WidgetUtil::seekWidget<engine::Sprite>(m_layout, "Sprite_ice_category"), recipe->ICE_RECIPE_ID);
     }
 
     const UserItemDataParams* list = UserItemData::getInstance()->getDataFromCategory(m_item.KIND);

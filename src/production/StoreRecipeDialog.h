@@ -34,8 +34,8 @@ private:
     StoreRecipeDialog* getDialog() const;
 };
 
-class StoreRecipeDialogNodeReader : public CSNodeReaderBase<StoreRecipeDialogNodeReader, StoreRecipeDialogNode> {
-};
+class StoreRecipeDialogNodeReader
+    : public CSNodeReaderBase<StoreRecipeDialogNodeReader, StoreRecipeDialogNode> {};
 
 class StoreRecipeDialog : public engine::Layer {
 public:

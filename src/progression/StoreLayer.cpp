@@ -22,7 +22,8 @@ void StoreLayer::buyItemProcess(engine::Node* opener, _STORE_ITEM_PARAM* record,
             status->COIN -= ticketCost;
         else
             status->GOLD -= goldCost;
-        assert(status->COIN >= 0 && status->GOLD >= 0 && "the purchase dialogs let only what can be paid through");
+        assert(status->COIN >= 0 && status->GOLD >= 0 &&
+               "the purchase dialogs let only what can be paid through");
         UserItemData::getInstance()->addItem(record->KIND, record->ITEM_ID, units);
     }
     UserItemData::getInstance()->saveData(record->ITEM_ID, record->KIND, 0, record->SUBCATEGORY, units,
