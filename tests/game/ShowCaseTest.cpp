@@ -485,6 +485,13 @@ protected:
         return naming;
     }
 
+    static void setSettingText(int pid, const char* text) {
+        auto* row = SettingParamData::createParam();
+        row->PID = pid;
+        std::snprintf(row->TXT_VALUE, sizeof row->TXT_VALUE, "%s", text);
+        SettingParamData::getInstance()->push(row);
+    }
+
     static bool okEnabled(IceNameLayer* naming) {
         auto* ok = WidgetUtil::seekWidget<engine::ui::Button>(naming, "Button_ok");
         return ok && ok->isEnabled();
@@ -571,14 +578,8 @@ TEST_F(IceNamingTest, ThePictureIsWrittenSharedAndRemovedWithTheDialog) {
     for (const bool withText : {false, true}) {
         SCOPED_TRACE(withText ? "with the share text" : "without the share text");
         if (withText) {
-            auto* row = SettingParamData::createParam();
-            row->PID = SETTING_SHARE_TEXT;
-            std::snprintf(row->TXT_VALUE, sizeof row->TXT_VALUE, "%s", "My ice");
-            SettingParamData::getInstance()->push(row);
-            auto* doneText = SettingParamData::createParam();
-            doneText->PID = SETTING_SHARE_DONE_TEXT;
-            std::snprintf(doneText->TXT_VALUE, sizeof doneText->TXT_VALUE, "%s", "Posted");
-            SettingParamData::getInstance()->push(doneText);
+            setSettingText(SETTING_SHARE_TEXT, "My ice");
+            setSettingText(SETTING_SHARE_DONE_TEXT, "Posted");
         }
         addStock(701, 2);
         flow = openFlow(ICE_FLOW_ICE_MAKE);
@@ -673,14 +674,8 @@ TEST_F(IceNamingTest, ARefusedNameGivesWayToARandomOneAndARefusedSaveLeavesTheDi
 }
 
 TEST_F(IceNamingTest, AFailedShareSaysSoAndKeepsTheCompletion) {
-    auto* text = SettingParamData::createParam();
-    text->PID = SETTING_SHARE_TEXT;
-    std::snprintf(text->TXT_VALUE, sizeof text->TXT_VALUE, "%s", "My ice");
-    SettingParamData::getInstance()->push(text);
-    auto* failed = SettingParamData::createParam();
-    failed->PID = SETTING_SHARE_FAILED_TEXT;
-    std::snprintf(failed->TXT_VALUE, sizeof failed->TXT_VALUE, "%s", "Not posted");
-    SettingParamData::getInstance()->push(failed);
+    setSettingText(SETTING_SHARE_TEXT, "My ice");
+    setSettingText(SETTING_SHARE_FAILED_TEXT, "Not posted");
     platform::services().desktopShare()->setResult(1);
     addStock(701, 2);
     flow = openFlow(ICE_FLOW_ICE_MAKE);
