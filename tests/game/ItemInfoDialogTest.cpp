@@ -61,6 +61,9 @@ protected:
     void SetUp() override {
         GameStateFixture::SetUp();
         srand48(4106);
+        // The game keeps the decoration catalogue across data resets (each layout's load replaces it),
+        // so an earlier test's rows would still be there.
+        DecoMasterData::purge();
         using Recipe = _ICE_RECIPE_MASTER_DATA_PARAM;
         Recipe* mango = addItem<IceRecipeMasterData>(&Recipe::ICE_RECIPE_ID, MANGO, "Mango", "Mango flavour",
                                                      2, 0, 250, 4);
