@@ -19,6 +19,8 @@ ConnectingLayer* ConnectingLayer::create() {
 }
 
 ConnectingLayer::~ConnectingLayer() {
+    // A scene that goes with the director never leaves the stage: its overlay is not on screen any more.
+    if (isRunning()) --s_liveCount;
     if (m_listener) m_listener->release();
 }
 

@@ -244,4 +244,15 @@ TEST_F(DownloadingLayerTest, OverlayClosedWhileItsDownloadRunsHearsNothing) {
     // The leak check at the end shows the transfer let the overlay go.
 }
 
+TEST_F(ConnectingLayerTest, AnOverlayThatGoesWithTheDirectorIsNoLongerCounted) {
+    GameConnect::getInstance()->requestMasterSelect(API_MASTER_SETTING_PARAM);
+    addOverlay();
+    tickFrames(1);
+    ASSERT_EQ(ConnectingLayer::getLiveCount(), 1);
+    // The director takes its scene away without an exit, as when the game ends.
+    engine::Director::destroyInstance();
+    EXPECT_EQ(ConnectingLayer::getLiveCount(), 0) << "a later wait on the count would never end";
+    engine::Director::getInstance();
+}
+
 }  // namespace
