@@ -167,7 +167,7 @@ int StoreDetailDialog::balance() const {
 }
 
 int StoreDetailDialog::unitPrice() const {
-    return m_item.POINT_TYPE == COST_TYPE_TICKET ? m_item.COIN_PRICE : m_item.GOLD_PRICE;
+    return StoreDialogParts::unitPrice(m_item);
 }
 
 bool StoreDetailDialog::isTutorialBuyStep() const {
@@ -238,24 +238,21 @@ void StoreDetailDialog::buyItem() {
 }
 
 void StoreDetailDialog::buyItemFromeIceMake(int count) {
-    auto* screen = dynamic_cast<IceMakeLayer*>(getParent());
-    if (!screen) return;
-    StoreLayer::buyItemProcess(screen, &m_item, count);
-    screen->refreshItemSelect();
+    if (dynamic_cast<IceMakeLayer*>(getParent())) bookForOpener(count);
 }
 
 void StoreDetailDialog::buyItemFromeFlavorMakeRecipe(int count) {
-    auto* screen = dynamic_cast<FlavorMakeRecipe*>(getParent());
-    if (!screen) return;
-    StoreLayer::buyItemProcess(screen, &m_item, count);
-    screen->resetItemStock();
+    if (dynamic_cast<FlavorMakeRecipe*>(getParent())) bookForOpener(count);
 }
 
 void StoreDetailDialog::buyItemFromeFlavorMake(int count) {
-    auto* screen = dynamic_cast<FlavorMakeLayer*>(getParent());
-    if (!screen) return;
-    StoreLayer::buyItemProcess(screen, &m_item, count);
-    screen->refreshItemSelect();
+    if (dynamic_cast<FlavorMakeLayer*>(getParent())) bookForOpener(count);
+}
+
+void StoreDetailDialog::bookForOpener(int count) {
+    engine::Node* opener = getParent();
+    StoreLayer::buyItemProcess(opener, &m_item, count);
+    refreshOpener(opener);
 }
 
 void StoreDetailDialog::refreshOpener(engine::Node* opener) {

@@ -94,7 +94,9 @@ private:
     bool isTutorialBuyStep() const;
     // The quantity, its total and whether it can be bought.
     void showNumber(int n);
-    // Refreshes the opener after a purchase, as its purchase path does.
+    // Books through the store for the opener (the parent) and refreshes it.
+    void bookForOpener(int count);
+    // Refreshes the opener after a purchase: the screen shows the new counts.
     static void refreshOpener(engine::Node* opener);
 
     engine::Node* m_layout = nullptr;

@@ -24,6 +24,10 @@ void fillItem(engine::Node* layout, const _STORE_ITEM_PARAM& record) {
                               long(status->COIN));
 }
 
+int unitPrice(const _STORE_ITEM_PARAM& record) {
+    return record.POINT_TYPE == COST_TYPE_TICKET ? record.COIN_PRICE : record.GOLD_PRICE;
+}
+
 void placeButtons(engine::Node* layout, int currency) {
     if (currency == COST_TYPE_TICKET) {
         setButtonStatus(layout, "Button_ticket_buy", true);

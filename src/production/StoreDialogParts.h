@@ -15,6 +15,8 @@ namespace StoreDialogParts {
 
 // Name, icon, rarity, taste, value, caption and the player's balances, each where its node exists.
 void fillItem(engine::Node* layout, const _STORE_ITEM_PARAM& record);
+// The price of one purchase: the ticket price of a ticket item, else the gold price of one unit.
+int unitPrice(const _STORE_ITEM_PARAM& record);
 // A ticket item keeps its ticket button beside the buy button; any other item centres the buy button
 // and has no ticket button.
 void placeButtons(engine::Node* layout, int currency);

@@ -87,7 +87,7 @@ void StoreRecipeDialog::setItemParam(const _STORE_ITEM_PARAM* record) {
     if (!m_layout) return;
     StoreDialogParts::fillItem(m_layout, m_item);
     const bool tickets = m_item.POINT_TYPE == COST_TYPE_TICKET;
-    const int price = tickets ? m_item.COIN_PRICE : m_item.GOLD_PRICE;
+    const int price = StoreDialogParts::unitPrice(m_item);
     showNode(m_layout, "Sprite_gold", !tickets);
     showNode(m_layout, "Sprite_ticket", tickets);
     StoreDialogParts::setNumber(m_layout, "Text_price", price);
@@ -113,7 +113,7 @@ void StoreRecipeDialog::setItemParam(const _STORE_ITEM_PARAM* record) {
 }
 
 void StoreRecipeDialog::buyItem() {
-    const int price = m_item.POINT_TYPE == COST_TYPE_TICKET ? m_item.COIN_PRICE : m_item.GOLD_PRICE;
+    const int price = StoreDialogParts::unitPrice(m_item);
     // A held recipe with none left keeps its button whatever the balance; the balance decides here.
     if (!UserData::getInstance()->checkEnoughMoney(m_item.POINT_TYPE, price)) return;
     if (dynamic_cast<FlavorMakeRecipe*>(getParent()))

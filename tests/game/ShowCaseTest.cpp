@@ -485,13 +485,6 @@ protected:
         return naming;
     }
 
-    static void setSettingText(int pid, const char* text) {
-        auto* row = SettingParamData::createParam();
-        row->PID = pid;
-        std::snprintf(row->TXT_VALUE, sizeof row->TXT_VALUE, "%s", text);
-        SettingParamData::getInstance()->push(row);
-    }
-
     static bool okEnabled(IceNameLayer* naming) {
         auto* ok = WidgetUtil::seekWidget<engine::ui::Button>(naming, "Button_ok");
         return ok && ok->isEnabled();
@@ -578,8 +571,8 @@ TEST_F(IceNamingTest, ThePictureIsWrittenSharedAndRemovedWithTheDialog) {
     for (const bool withText : {false, true}) {
         SCOPED_TRACE(withText ? "with the share text" : "without the share text");
         if (withText) {
-            setSettingText(SETTING_SHARE_TEXT, "My ice");
-            setSettingText(SETTING_SHARE_DONE_TEXT, "Posted");
+            setSetting(SETTING_SHARE_TEXT, "My ice");
+            setSetting(SETTING_SHARE_DONE_TEXT, "Posted");
         }
         addStock(701, 2);
         flow = openFlow(ICE_FLOW_ICE_MAKE);
@@ -674,8 +667,8 @@ TEST_F(IceNamingTest, ARefusedNameGivesWayToARandomOneAndARefusedSaveLeavesTheDi
 }
 
 TEST_F(IceNamingTest, AFailedShareSaysSoAndKeepsTheCompletion) {
-    setSettingText(SETTING_SHARE_TEXT, "My ice");
-    setSettingText(SETTING_SHARE_FAILED_TEXT, "Not posted");
+    setSetting(SETTING_SHARE_TEXT, "My ice");
+    setSetting(SETTING_SHARE_FAILED_TEXT, "Not posted");
     platform::services().desktopShare()->setResult(1);
     addStock(701, 2);
     flow = openFlow(ICE_FLOW_ICE_MAKE);

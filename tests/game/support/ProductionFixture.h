@@ -142,6 +142,12 @@ protected:
         row->INT_VALUE = value;
         SettingParamData::getInstance()->push(row);
     }
+    static void setSetting(int pid, const char* text) {
+        auto* row = SettingParamData::createParam();
+        row->PID = pid;
+        std::snprintf(row->TXT_VALUE, sizeof row->TXT_VALUE, "%s", text);
+        SettingParamData::getInstance()->push(row);
+    }
 
     // Thumbnails ("Thum_<id>.png") of the test's own, found before the built-in art.
     void writeThumbnails(std::initializer_list<int> ids) {
